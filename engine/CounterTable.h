@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tally {
+
+// Ordered «name=value» texts. Names are matched ignoring ASCII letter case; the first match wins.
+class CounterTable {
+public:
+    // The value of the first entry named `name`, or the empty text.
+    std::string_view lookup(std::string_view name) const;
+
+    // Replaces the named entry in place or appends one; an empty text removes the entry.
+    void assign(std::string_view name, std::string_view text);
+
+    void clear();
+
+    // Position of the first entry named `name`. Positions hold until an entry is added or removed.
+    std::optional<std::size_t> indexOf(std::string_view name) const;
+    std::string_view valueAt(std::size_t index) const;
+
+    std::size_t size() const { return entries_.size(); }
+    const std::vector<std::string>& entries() const { return entries_; }
+
+private:
+    std::vector<std::string> entries_;
+};
+
+}  // namespace tally

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tally {
+
+class CounterTable;
+
+// Replaces every field «^name^» of a template line by the counter table's value for that name.
+// Never fails: a name the table lacks gives the empty text.
+std::string ExpandLine(std::string_view line, const CounterTable& table);
+
+}  // namespace tally

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string_view>
+
+namespace tally {
+
+inline constexpr std::string_view kUnboundedFieldError = "<UNBOUNDED FIELD ERROR>";
+
+// Walks a template line once, left to right, handing literal text to `literal` and each field
+// name (the text between two carets) to `field`. "^^" is a literal caret; a caret with no
+// closing caret after it gives the unbounded-field text. Both expansion paths share this walk.
+template <class Literal, class Field>
+void scanFields(std::string_view line, Literal&& literal, Field&& field) {
+    std::size_t pos = 0;
+    while (pos < line.size()) {
+        const std::size_t caret = line.find('^', pos);
+        if (caret == std::string_view::npos) {
+            literal(line.substr(pos));
+            return;
+        }
+        if (caret > pos) {
+            literal(line.substr(pos, caret - pos));
+        }
+        const std::size_t next = caret + 1;
+        if (next < line.size() && line[next] == '^') {
+            literal(line.substr(caret, 1));
+            pos = next + 1;
+            continue;
+        }
+        const std::size_t close = next < line.size() ? line.find('^', next) : std::string_view::npos;
+        if (close == std::string_view::npos) {
+            literal(kUnboundedFieldError);
+            pos = next;
+            continue;
+        }
+        field(line.substr(next, close - next));
+        pos = close + 1;
+    }
+}
+
+}  // namespace tally
