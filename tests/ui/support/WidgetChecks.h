@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+// For each test's cleanup(): every window a test made is gone again.
+inline void verifyNoWindowLeft() {
+    QTRY_VERIFY2(QApplication::topLevelWidgets().isEmpty(), "a top-level widget leaked");
+}

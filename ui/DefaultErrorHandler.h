@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <exception>
+
+// What the program does with an error raised in an event handler: show its message in an error
+// box and go on. Qt cannot carry exceptions through its event loop, so each handler's body runs
+// inside `guarded`, which stops the exception at the handler's edge.
+
+// The title made from the program file's name: «TALLYLOOM.EXE» gives «Tallyloom».
+QString applicationTitle(const QString& programFile);
+
+// Adds "." unless the message is empty or already ends in "." or a character below it.
+QString withFullStop(const QString& message);
+
+void showErrorBox(std::exception_ptr error);
+
+template <class Body>
+void guarded(Body&& body) noexcept {
+    try {
+        body();
+    } catch (...) {
+        showErrorBox(std::current_exception());
+    }
+}
+
+// Connects `signal` to `handler`, running the handler through `guarded`.
+template <class Sender, class Signal, class Handler>
+void connectGuarded(Sender* sender, Signal signal, QObject* context, Handler handler) {
+    QObject::connect(sender, signal, context, [handler] { guarded(handler); });
+}

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class TSpinEdit;
+
+// The range dialog: a lower and an upper bound, kept in order while the user types.
+class TEditForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TEditForm(QWidget* parent = nullptr);
+
+    TSpinEdit* SpinEdit1;
+    QLabel* Label2;
+    TSpinEdit* SpinEdit2;
+    QPushButton* Button1;
+    QPushButton* Button2;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private slots:
+    void SpinEdit1Change();
+    void SpinEdit2Change();
+};

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "MessageDialog.h"
+
+#include <QMessageBox>
+
+namespace {
+
+MessageDialog::Interceptor& interceptor() {
+    static MessageDialog::Interceptor instance;
+    return instance;
+}
+
+QMessageBox::Icon boxIcon(MessageDialog::Icon icon) {
+    switch (icon) {
+        case MessageDialog::Icon::Information:
+            return QMessageBox::Information;
+        case MessageDialog::Icon::Error:
+            return QMessageBox::Critical;
+        case MessageDialog::Icon::None:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+void MessageDialog::show(QWidget* parent, const Message& message) {
+    if (interceptor()) {
+        interceptor()(message);
+        return;
+    }
+    QMessageBox box(boxIcon(message.icon), message.caption, message.text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void MessageDialog::setInterceptor(Interceptor next) { interceptor() = std::move(next); }

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <Qsci/qsciscintilla.h>
+#include <string_view>
+
+// A plain multi-line text pane: no margins, no highlighting, no word wrap, no extras. Its text is
+// read and written as UTF-8 bytes without a round trip through QString.
+class TMemo : public QsciScintilla {
+    Q_OBJECT
+
+public:
+#ifdef Q_OS_WIN
+    static constexpr std::string_view kLineBreak = "\r\n";
+#else
+    static constexpr std::string_view kLineBreak = "\n";
+#endif
+
+    explicit TMemo(QWidget* parent = nullptr);
+
+    // A view of the pane's own buffer; valid until the pane's text next changes.
+    std::string_view utf8Text();
+
+    // Replaces the whole text in one step and puts the caret at its end.
+    void setUtf8Text(std::string_view text);
+
+protected:
+    bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void removeEditorKeys();
+};

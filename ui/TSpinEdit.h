@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QAbstractSpinBox>
+#include <cstdint>
+
+// A whole-number field with arrow buttons. Its text is what the user typed, checked only when it
+// is read: a text that is no 32-bit number reads as the minimum. Minimum equal to maximum means
+// no bounds at all.
+class TSpinEdit : public QAbstractSpinBox {
+    Q_OBJECT
+
+public:
+    explicit TSpinEdit(QWidget* parent = nullptr);
+
+    void setMinValue(std::int32_t minimum) { minimum_ = minimum; }
+    void setMaxValue(std::int32_t maximum) { maximum_ = maximum; }
+
+    std::int32_t value() const;
+    void setValue(std::int32_t value);
+
+    void stepBy(int steps) override;
+    QValidator::State validate(QString& input, int& pos) const override;
+
+signals:
+    // Every change of the text: typed, pasted, cut, stepped or written by the program.
+    void changed();
+
+protected:
+    StepEnabled stepEnabled() const override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    bool bounded() const { return minimum_ != maximum_; }
+    std::int32_t clamped(std::int64_t value) const;
+    static bool isAcceptedText(const QString& text);
+
+    std::int32_t minimum_ = 0;
+    std::int32_t maximum_ = 0;
+    // Coming back to the window restores the caret where it was instead of selecting all.
+    bool leftWithWindow_ = false;
+};

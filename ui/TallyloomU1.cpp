@@ -1,0 +1,296 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TallyloomU1.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <stdexcept>
+
+#include "DefaultErrorHandler.h"
+#include "EditFormU1.h"
+#include "ExpandLine.h"
+#include "ExpansionRun.h"
+#include "IntegerText.h"
+#include "MessageDialog.h"
+#include "OutputBuffer.h"
+#include "RangeEntry.h"
+#include "TMemo.h"
+#include "TSpinEdit.h"
+
+namespace {
+
+constexpr int kItemHeight = 13;
+
+QPushButton* makeButton(const QString& caption, QWidget* parent, const QRect& place) {
+    auto* button = new QPushButton(caption, parent);
+    button->setGeometry(place);
+    button->setAccessibleName(caption);
+    // Enter presses a focused button, as Space does; no button is the window's default.
+    button->setAutoDefault(true);
+    return button;
+}
+
+QGroupBox* makeGroupBox(const QString& caption, QWidget* parent, const QRect& place) {
+    auto* box = new QGroupBox(caption, parent);
+    box->setGeometry(place);
+    return box;
+}
+
+TMemo* makePane(const QString& name, QWidget* parent, const QRect& place) {
+    auto* pane = new TMemo(parent);
+    pane->setGeometry(place);
+    pane->setAccessibleName(name);
+    return pane;
+}
+
+QString aboutText() {
+    return QStringLiteral(
+        "Tallyloom V1.0\n"
+        "\u00A9 2026 The Tallyloom developers\n"
+        "\n"
+        "This program is for quick-and-dirty inserting of incremental\n"
+        "numbers into repeating sections of text.\n"
+        "\n"
+        "Note:\n"
+        "Indexes are 0-based like so: ^0^, ^1^, ^2^\n"
+        "Numbers wrap around their respective ranges.");
+}
+
+}  // namespace
+
+TTallyloomForm::TTallyloomForm(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("TallyloomForm"));
+    setWindowTitle(QStringLiteral("Tallyloom"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+
+    auto* client = new QWidget(this);
+    client->setFixedSize(588, 344);
+    setCentralWidget(client);
+    createRangeBox(client);
+    createInputBox(client);
+    createOutputBox(client);
+    createPanel(client);
+    createMenu();
+    connectHandlers();
+    setTabOrder();
+
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    move(197, 112);
+    ListBox1->setFocus();
+}
+
+TTallyloomForm::~TTallyloomForm() = default;
+
+void TTallyloomForm::createRangeBox(QWidget* client) {
+    GroupBox1 = makeGroupBox(QStringLiteral("Replacement Table"), client, {0, 0, 147, 160});
+    ListBox1 = new QListWidget(GroupBox1);
+    ListBox1->setGeometry(2, 15, 143, 110);
+    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox1->setUniformItemSizes(true);
+    ListBox1->setAccessibleName(QStringLiteral("Replacement Table"));
+    ListBox1->viewport()->installEventFilter(this);
+    Button1 = makeButton(QStringLiteral("Add"), GroupBox1, {4, 128, 45, 25});
+    EditBtn = makeButton(QStringLiteral("Edit"), GroupBox1, {50, 128, 45, 25});
+    DelBtn = makeButton(QStringLiteral("Remove"), GroupBox1, {96, 128, 45, 25});
+    EditBtn->setEnabled(false);
+    DelBtn->setEnabled(false);
+}
+
+void TTallyloomForm::createInputBox(QWidget* client) {
+    GroupBox3 = makeGroupBox(QStringLiteral("Input"), client, {147, 0, 441, 160});
+    InText = makePane(QStringLiteral("Input"), GroupBox3, {2, 15, 437, 143});
+}
+
+void TTallyloomForm::createOutputBox(QWidget* client) {
+    GroupBox2 = makeGroupBox(QStringLiteral("Output"), client, {0, 160, 588, 158});
+    OutText = makePane(QStringLiteral("Output"), GroupBox2, {2, 15, 584, 141});
+}
+
+void TTallyloomForm::createPanel(QWidget* client) {
+    Panel1 = new QFrame(client);
+    Panel1->setGeometry(0, 318, 588, 26);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Button2 = makeButton(QStringLiteral("Go!"), Panel1, {4, 6, 75, 15});
+    Label1 = new QLabel(QStringLiteral("Iterations"), Panel1);
+    Label1->setGeometry(90, 6, 43, 13);
+    LoopSelect = new TSpinEdit(Panel1);
+    LoopSelect->setGeometry(136, 2, 121, 22);
+    LoopSelect->setMinValue(1);
+    LoopSelect->setMaxValue(9999);
+    LoopSelect->setValue(1);
+    LoopSelect->setAccessibleName(QStringLiteral("Iterations"));
+    Label1->setBuddy(LoopSelect);
+}
+
+void TTallyloomForm::createMenu() {
+    File1 = menuBar()->addMenu(QStringLiteral("&File"));
+    Exit1 = File1->addAction(QStringLiteral("&Exit"));
+    Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
+    About1 = Help1->addAction(QStringLiteral("&About..."));
+}
+
+void TTallyloomForm::connectHandlers() {
+    connectGuarded(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connectGuarded(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
+    connectGuarded(About1, &QAction::triggered, this, [this] { About1Click(); });
+    connectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connectGuarded(EditBtn, &QPushButton::clicked, this, [this] { EditBtnClick(); });
+    connectGuarded(DelBtn, &QPushButton::clicked, this, [this] { DelBtnClick(); });
+    connectGuarded(ListBox1, &QListWidget::itemSelectionChanged, this,
+                   [this] { ListBox1Click(ListBox1); });
+}
+
+void TTallyloomForm::setTabOrder() {
+    const QWidget* chain[] = {ListBox1, Button1, EditBtn, DelBtn, OutText, InText, Button2, LoopSelect};
+    for (std::size_t i = 1; i < std::size(chain); ++i) {
+        QWidget::setTabOrder(const_cast<QWidget*>(chain[i - 1]), const_cast<QWidget*>(chain[i]));
+    }
+}
+
+bool TTallyloomForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ListBox1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        guarded([this] { ListBox1DblClick(); });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+std::string TTallyloomForm::ExpandLine(std::string_view line) const {
+    return tally::ExpandLine(line, CounterTable);
+}
+
+std::vector<std::string> TTallyloomForm::rangeEntries() const {
+    std::vector<std::string> entries;
+    entries.reserve(static_cast<std::size_t>(ListBox1->count()));
+    for (int row = 0; row < ListBox1->count(); ++row) {
+        entries.push_back(ListBox1->item(row)->text().toStdString());
+    }
+    return entries;
+}
+
+void TTallyloomForm::checkOutputSize(std::uint64_t bytes) const {
+    if (bytes <= outputLimit_) {
+        return;
+    }
+    const QLocale locale;
+    const QString message =
+        QStringLiteral("The output would take up to %1, more than the %2 this program can hold. "
+                       "Reduce the number of iterations or the input lines.")
+            .arg(locale.formattedDataSize(static_cast<qint64>(std::min<std::uint64_t>(bytes, INT64_MAX))),
+                 locale.formattedDataSize(static_cast<qint64>(outputLimit_)));
+    throw std::length_error(message.toStdString());
+}
+
+void TTallyloomForm::Button2Click() {
+    tally::ExpansionRun run(CounterTable, rangeEntries(), InText->utf8Text());
+    const std::int32_t iterations = LoopSelect->value();
+    const std::uint64_t bound = run.outputBound(iterations, TMemo::kLineBreak);
+    checkOutputSize(bound);
+    std::string output;
+    // Whatever the run made reaches the pane, also when an error ends it early.
+    const auto showOutput = qScopeGuard([&] { OutText->setUtf8Text(output); });
+    reserveOutput(output, static_cast<std::size_t>(bound));
+    run.writeTo(output, iterations, TMemo::kLineBreak);
+}
+
+void TTallyloomForm::Exit1Click() { close(); }
+
+void TTallyloomForm::About1Click() {
+    MessageDialog::show(this, {QStringLiteral("About"), aboutText(), MessageDialog::Icon::Information});
+}
+
+std::optional<int> TTallyloomForm::selectedRange() const {
+    const auto selected = ListBox1->selectionModel()->selectedIndexes();
+    if (selected.isEmpty()) {
+        return std::nullopt;
+    }
+    return selected.front().row();
+}
+
+void TTallyloomForm::appendRange(const QString& entry) {
+    auto* item = new QListWidgetItem(entry, ListBox1);
+    item->setSizeHint(QSize(0, kItemHeight));
+}
+
+void TTallyloomForm::updateRangeButtons() {
+    const bool selected = selectedRange().has_value();
+    DelBtn->setEnabled(selected);
+    EditBtn->setEnabled(selected);
+}
+
+void TTallyloomForm::centreOnWindow(TEditForm& dialog) const {
+    // The dialog has no frame before it is shown; it gets the same decoration as this window.
+    const QSize frame = frameGeometry().size() - size();
+    const QSize outer = dialog.size() + frame;
+    const QRect window = frameGeometry();
+    dialog.move(window.left() + window.width() / 2 - outer.width() / 2,
+                window.top() + window.height() / 2 - outer.height() / 2);
+}
+
+std::optional<QString> TTallyloomForm::askForRange(const QString& caption, const QString* entry) {
+    TEditForm dialog(this);
+    centreOnWindow(dialog);
+    dialog.setWindowTitle(caption);
+    if (entry != nullptr) {
+        const std::string text = entry->toStdString();
+        const tally::RangeEntry range = tally::parseRangeEntry(text);
+        dialog.SpinEdit1->setValue(tally::toInteger(range.from));
+        dialog.SpinEdit2->setValue(tally::toInteger(range.to));
+    }
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    const std::int32_t from = dialog.SpinEdit1->value();
+    const std::int32_t to = dialog.SpinEdit2->value();
+    if (from > to) {
+        MessageDialog::show(this, {QStringLiteral("Error"), QStringLiteral("Bad Value set"),
+                                   MessageDialog::Icon::None});
+        return std::nullopt;
+    }
+    return QString::fromStdString(tally::composeRangeEntry(from, to));
+}
+
+void TTallyloomForm::Button1Click() {
+    if (const auto entry = askForRange(QStringLiteral("Add Number Range"), nullptr)) {
+        appendRange(*entry);
+    }
+}
+
+void TTallyloomForm::EditBtnClick() {
+    const auto row = selectedRange();
+    if (!row) {
+        return;
+    }
+    const QString current = ListBox1->item(*row)->text();
+    if (const auto entry = askForRange(QStringLiteral("Edit Number Range"), &current)) {
+        ListBox1->item(*row)->setText(*entry);
+    }
+}
+
+void TTallyloomForm::DelBtnClick() {
+    if (const auto row = selectedRange()) {
+        delete ListBox1->takeItem(*row);
+    }
+    // Nothing stays selected after a deletion; Qt's list would move on to a neighbour.
+    ListBox1->selectionModel()->clear();
+    updateRangeButtons();
+}
+
+void TTallyloomForm::ListBox1Click(QObject* sender) {
+    if (sender == ListBox1) {
+        updateRangeButtons();
+    }
+}
+
+void TTallyloomForm::ListBox1DblClick() {
+    if (selectedRange()) {
+        EditBtnClick();
+    }
+}
