@@ -1,0 +1,391 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAction>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "DefaultErrorHandler.h"
+#include "FormDriver.h"
+#include "MessageRecorder.h"
+#include "TApplication.h"
+#include "TMemo.h"
+#include "TSpinEdit.h"
+#include "TallyloomU1.h"
+#include "WidgetChecks.h"
+
+namespace {
+
+// A shown and active main window with the given ranges and input.
+struct Fixture {
+    explicit Fixture(const QStringList& ranges = {}, const QString& input = {}) {
+        form.ListBox1->addItems(ranges);
+        form.InText->setUtf8Text(input.toStdString());
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+    }
+
+    // Types the iteration count and clicks "Go!", as a user would.
+    void go(const QString& iterations) {
+        typeOver(form.LoopSelect, iterations);
+        QTest::mouseClick(form.Button2, Qt::LeftButton);
+    }
+
+    QString output() { return QString::fromStdString(std::string(form.OutText->utf8Text())); }
+
+    void selectRange(int row) {
+        QListWidgetItem* item = form.ListBox1->item(row);
+        QTest::mouseClick(form.ListBox1->viewport(), Qt::LeftButton, {},
+                          form.ListBox1->visualItemRect(item).center());
+    }
+
+    QStringList ranges() const {
+        QStringList entries;
+        for (int row = 0; row < form.ListBox1->count(); ++row) {
+            entries << form.ListBox1->item(row)->text();
+        }
+        return entries;
+    }
+
+    TTallyloomForm form;
+};
+
+}  // namespace
+
+class tst_TallyloomForm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TApplication::setUp(); }
+    void cleanup() { verifyNoWindowLeft(); }
+
+    void startsWithTheListFocusedAndRangeButtonsOff();
+    void tabOrder();
+    void enterAndEscapePressNoButton();
+    void go_data();
+    void go();
+    void outputEndsWithLineBreakAndCaretAtEnd();
+    void nextRunReplacesHandEditedOutput();
+    void counterTableKeepsTheLastRunsState();
+    void aboutBox();
+    void exitClosesTheWindow();
+    void errorBoxShowsMessageAndKeepsOutput();
+    void tooLargeOutputIsDeclinedAndChangesNothing();
+
+    void add_data();
+    void add();
+    void addCentresTheDialogOnTheWindow();
+    void editOpensWithTheEntryAndReplacesItInPlace();
+    void editOfMalformedEntryShowsErrorAndFreesTheDialog();
+    void removeRenumbersTheRanges();
+    void buttonsFollowTheSelection();
+    void doubleClickEditsTheSelectedEntry();
+    void doubleClickOnEmptyListDoesNothing();
+};
+
+void tst_TallyloomForm::startsWithTheListFocusedAndRangeButtonsOff() {
+    Fixture f;
+    QCOMPARE(QApplication::focusWidget(), f.form.ListBox1);
+    QVERIFY(f.form.Button1->isEnabled());
+    QVERIFY(!f.form.EditBtn->isEnabled());
+    QVERIFY(!f.form.DelBtn->isEnabled());
+    QCOMPARE(f.form.LoopSelect->text(), QStringLiteral("1"));
+    QCOMPARE(f.form.windowTitle(), QStringLiteral("Tallyloom"));
+    QCOMPARE(f.form.centralWidget()->size(), QSize(588, 344));
+    QVERIFY(!(f.form.windowFlags() & Qt::WindowMaximizeButtonHint));
+}
+
+void tst_TallyloomForm::tabOrder() {
+    Fixture f;
+    const QList<QWidget*> forward = {f.form.Button1, f.form.OutText,    f.form.InText,
+                                     f.form.Button2, f.form.LoopSelect, f.form.ListBox1};
+    for (QWidget* expected : forward) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), expected);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), f.form.LoopSelect);
+    QVERIFY(f.form.InText->text().isEmpty());
+}
+
+void tst_TallyloomForm::enterAndEscapePressNoButton() {
+    Fixture f({}, QStringLiteral("x"));
+    QSignalSpy goClicks(f.form.Button2, &QPushButton::clicked);
+    QSignalSpy addClicks(f.form.Button1, &QPushButton::clicked);
+    for (QWidget* focus : {static_cast<QWidget*>(f.form.ListBox1), static_cast<QWidget*>(f.form.LoopSelect)}) {
+        focus->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(focus, Qt::Key_Return);
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QTest::keyClick(focus, Qt::Key_F1);
+    }
+    QCOMPARE(goClicks.count(), 0);
+    QCOMPARE(addClicks.count(), 0);
+    QVERIFY(f.output().isEmpty());
+}
+
+void tst_TallyloomForm::go_data() {
+    QTest::addColumn<QString>("iterations");
+    QTest::addColumn<int>("passes");
+    QTest::addColumn<QString>("fieldAfter");
+    QTest::newRow("two") << "2" << 2 << "2";
+    QTest::newRow("zero runs once and shows 1") << "0" << 1 << "1";
+    QTest::newRow("10000 runs 9999") << "10000" << 9999 << "9999";
+    QTest::newRow("largest integer runs 9999") << "2147483647" << 9999 << "9999";
+    QTest::newRow("beyond 32 bits runs once, stays as typed") << "2147483648" << 1 << "2147483648";
+    QTest::newRow("empty runs once, stays empty") << "" << 1 << "";
+}
+
+void tst_TallyloomForm::go() {
+    QFETCH(QString, iterations);
+    QFETCH(int, passes);
+    QFETCH(QString, fieldAfter);
+    Fixture f({}, QStringLiteral("a^0^b"));
+    f.go(iterations);
+    QCOMPARE(f.output(), QStringLiteral("ab\n").repeated(passes));
+    QCOMPARE(f.form.LoopSelect->text(), fieldAfter);
+}
+
+void tst_TallyloomForm::outputEndsWithLineBreakAndCaretAtEnd() {
+    Fixture f({QStringLiteral("1-3")}, QStringLiteral("item ^0^ of ^M0^\n--\n"));
+    f.go(QStringLiteral("4"));
+    const QString expected = QStringLiteral("item 1 of 3\n--\nitem 2 of 3\n--\nitem 3 of 3\n--\nitem 1 of 3\n--\n");
+    QCOMPARE(f.output(), expected);
+    const long length = f.form.OutText->SendScintilla(QsciScintilla::SCI_GETLENGTH);
+    QCOMPARE(f.form.OutText->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS), length);
+    QTest::mouseClick(f.form.Button2, Qt::LeftButton);
+    QCOMPARE(f.output(), expected);
+}
+
+void tst_TallyloomForm::nextRunReplacesHandEditedOutput() {
+    Fixture f({}, QStringLiteral("line"));
+    f.go(QStringLiteral("1"));
+    f.form.OutText->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(f.form.OutText, QStringLiteral("typed"));
+    QVERIFY(f.output().contains(QStringLiteral("typed")));
+    QTest::mouseClick(f.form.Button2, Qt::LeftButton);
+    QCOMPARE(f.output(), QStringLiteral("line\n"));
+}
+
+void tst_TallyloomForm::counterTableKeepsTheLastRunsState() {
+    Fixture f({QStringLiteral("1-3")}, QStringLiteral("^0^"));
+    f.go(QStringLiteral("4"));
+    // Four passes and four steps: 1, 2, 3, 1, and the counter stands at 2.
+    QCOMPARE(f.form.ExpandLine("^0^ of ^m0^"), std::string("2 of 3"));
+}
+
+void tst_TallyloomForm::aboutBox() {
+    Fixture f;
+    MessageRecorder recorder;
+    f.form.About1->trigger();
+    QCOMPARE(recorder.messages.size(), 1);
+    const MessageDialog::Message& about = recorder.messages.front();
+    QCOMPARE(about.caption, QStringLiteral("About"));
+    QCOMPARE(about.icon, MessageDialog::Icon::Information);
+    const QStringList lines = about.text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 9);
+    QCOMPARE(lines[0], QStringLiteral("Tallyloom V1.0"));
+    QVERIFY(lines[1].contains(QStringLiteral("2026")));
+    QCOMPARE(lines.mid(2), (QStringList{
+                               "",
+                               "This program is for quick-and-dirty inserting of incremental",
+                               "numbers into repeating sections of text.",
+                               "",
+                               "Note:",
+                               "Indexes are 0-based like so: ^0^, ^1^, ^2^",
+                               "Numbers wrap around their respective ranges.",
+                           }));
+}
+
+void tst_TallyloomForm::exitClosesTheWindow() {
+    Fixture f;
+    f.form.Exit1->trigger();
+    QVERIFY(!f.form.isVisible());
+}
+
+void tst_TallyloomForm::errorBoxShowsMessageAndKeepsOutput() {
+    // The dialog never writes such an entry; only a fault could.
+    Fixture f({QStringLiteral("x-5")}, QStringLiteral("v=^0^"));
+    MessageRecorder recorder;
+    f.go(QStringLiteral("3"));
+    QCOMPARE(recorder.messages.size(), 1);
+    const MessageDialog::Message& error = recorder.messages.front();
+    QCOMPARE(error.text, QStringLiteral("'x' is not a valid integer value."));
+    QCOMPARE(error.caption, applicationTitle(QCoreApplication::applicationFilePath()));
+    QCOMPARE(error.icon, MessageDialog::Icon::Error);
+    QCOMPARE(f.output(), QStringLiteral("v=x\n"));
+    QVERIFY(f.form.isVisible());
+}
+
+void tst_TallyloomForm::tooLargeOutputIsDeclinedAndChangesNothing() {
+    Fixture f({QStringLiteral("1-3")}, QStringLiteral("row ^0^\n"));
+    f.go(QStringLiteral("2"));
+    const QString before = f.output();
+    f.form.setOutputLimit(1000);
+    MessageRecorder recorder;
+    f.go(QStringLiteral("9999"));
+    QCOMPARE(recorder.messages.size(), 1);
+    QVERIFY2(recorder.messages.front().text.contains(QStringLiteral("Reduce the number of iterations")),
+             qPrintable(recorder.messages.front().text));
+    QCOMPARE(f.output(), before);
+    QCOMPARE(f.form.InText->text(), QStringLiteral("row ^0^\n"));
+    QCOMPARE(f.ranges(), QStringList{QStringLiteral("1-3")});
+    QCOMPARE(f.form.LoopSelect->text(), QStringLiteral("9999"));
+}
+
+void tst_TallyloomForm::add_data() {
+    QTest::addColumn<QString>("lower");
+    QTest::addColumn<QString>("upper");
+    QTest::addColumn<QString>("close");
+    QTest::addColumn<QStringList>("ranges");
+    QTest::addColumn<QString>("message");
+    const QStringList before{QStringLiteral("1-2")};
+    QTest::newRow("3 and 8") << "3" << "8" << "ok" << (before + QStringList{"3-8"}) << "";
+    QTest::newRow("5 and 5") << "5" << "5" << "ok" << (before + QStringList{"5-5"}) << "";
+    QTest::newRow("emptied lower with 4") << "" << "4" << "ok" << (before + QStringList{"0-4"}) << "";
+    QTest::newRow("5 with emptied upper") << "5" << "" << "ok" << before << "Bad Value set";
+    QTest::newRow("cancel") << "3" << "8" << "cancel" << before << "";
+    QTest::newRow("title-bar close") << "3" << "8" << "close" << before << "";
+}
+
+void tst_TallyloomForm::add() {
+    QFETCH(QString, lower);
+    QFETCH(QString, upper);
+    QFETCH(QString, close);
+    QFETCH(QStringList, ranges);
+    QFETCH(QString, message);
+    Fixture f({QStringLiteral("1-2")});
+    MessageRecorder recorder;
+    const auto done = onRangeDialog([&](TEditForm& dialog) {
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Add Number Range"));
+        QCOMPARE(dialog.SpinEdit1->text(), QStringLiteral("0"));
+        QCOMPARE(dialog.SpinEdit2->text(), QStringLiteral("0"));
+        typeOver(dialog.SpinEdit1, lower);
+        typeOver(dialog.SpinEdit2, upper);
+        if (close == QLatin1String("ok")) {
+            QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+        } else if (close == QLatin1String("cancel")) {
+            QTest::mouseClick(dialog.Button2, Qt::LeftButton);
+        } else {
+            dialog.close();
+        }
+    });
+    QTest::mouseClick(f.form.Button1, Qt::LeftButton);
+    QTRY_VERIFY(*done);
+    QCOMPARE(f.ranges(), ranges);
+    if (message.isEmpty()) {
+        QVERIFY(recorder.messages.isEmpty());
+    } else {
+        QCOMPARE(recorder.messages.size(), 1);
+        QCOMPARE(recorder.messages.front().text, message);
+        QCOMPARE(recorder.messages.front().caption, QStringLiteral("Error"));
+        QCOMPARE(recorder.messages.front().icon, MessageDialog::Icon::None);
+    }
+    QVERIFY(f.form.findChildren<TEditForm*>().isEmpty());
+}
+
+void tst_TallyloomForm::addCentresTheDialogOnTheWindow() {
+    Fixture f;
+    QPoint placed;
+    QSize dialogSize;
+    const auto done = onRangeDialog([&](TEditForm& dialog) {
+        placed = dialog.frameGeometry().topLeft();
+        dialogSize = dialog.frameGeometry().size();
+        QVERIFY(dialog.isModal());
+        QTest::mouseClick(dialog.Button2, Qt::LeftButton);
+    });
+    QTest::mouseClick(f.form.Button1, Qt::LeftButton);
+    QTRY_VERIFY(*done);
+    const QRect window = f.form.frameGeometry();
+    QCOMPARE(placed, QPoint(window.left() + window.width() / 2 - dialogSize.width() / 2,
+                            window.top() + window.height() / 2 - dialogSize.height() / 2));
+}
+
+void tst_TallyloomForm::editOpensWithTheEntryAndReplacesItInPlace() {
+    Fixture f({QStringLiteral("0-1"), QStringLiteral("2-9"), QStringLiteral("4-4")});
+    f.selectRange(1);
+    QString shown;
+    const auto done = onRangeDialog([&](TEditForm& dialog) {
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Edit Number Range"));
+        shown = dialog.SpinEdit1->text() + QLatin1Char('/') + dialog.SpinEdit2->text();
+        for (int step = 0; step < 3; ++step) {
+            QTest::keyClick(dialog.SpinEdit2, Qt::Key_Up);
+        }
+        QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    });
+    QTest::mouseClick(f.form.EditBtn, Qt::LeftButton);
+    QTRY_VERIFY(*done);
+    QCOMPARE(shown, QStringLiteral("2/9"));
+    QCOMPARE(f.ranges(), (QStringList{"0-1", "2-12", "4-4"}));
+    QCOMPARE(f.form.ListBox1->selectedItems().value(0), f.form.ListBox1->item(1));
+    QVERIFY(f.form.EditBtn->isEnabled());
+    QVERIFY(f.form.DelBtn->isEnabled());
+}
+
+void tst_TallyloomForm::editOfMalformedEntryShowsErrorAndFreesTheDialog() {
+    Fixture f({QStringLiteral("x-5")});
+    f.selectRange(0);
+    MessageRecorder recorder;
+    QTest::mouseClick(f.form.EditBtn, Qt::LeftButton);
+    QCOMPARE(recorder.messages.size(), 1);
+    QCOMPARE(recorder.messages.front().text, QStringLiteral("'x' is not a valid integer value."));
+    QVERIFY(f.form.findChildren<TEditForm*>().isEmpty());
+    QCOMPARE(f.ranges(), QStringList{QStringLiteral("x-5")});
+}
+
+void tst_TallyloomForm::removeRenumbersTheRanges() {
+    Fixture f({QStringLiteral("1-2"), QStringLiteral("5-6")}, QStringLiteral("^0^"));
+    f.selectRange(0);
+    QTest::mouseClick(f.form.DelBtn, Qt::LeftButton);
+    QCOMPARE(f.ranges(), QStringList{QStringLiteral("5-6")});
+    QVERIFY(f.form.ListBox1->selectedItems().isEmpty());
+    QVERIFY(!f.form.EditBtn->isEnabled());
+    QVERIFY(!f.form.DelBtn->isEnabled());
+    f.go(QStringLiteral("3"));
+    QCOMPARE(f.output(), QStringLiteral("5\n6\n5\n"));
+}
+
+void tst_TallyloomForm::buttonsFollowTheSelection() {
+    Fixture f({QStringLiteral("1-2"), QStringLiteral("7-9")});
+    f.selectRange(1);
+    QVERIFY(f.form.EditBtn->isEnabled());
+    QVERIFY(f.form.DelBtn->isEnabled());
+    f.form.ListBox1->clearSelection();
+    QVERIFY(!f.form.EditBtn->isEnabled());
+    QVERIFY(!f.form.DelBtn->isEnabled());
+    f.form.ListBox1->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(f.form.ListBox1, QStringLiteral("7"));  // typing an entry's first characters
+    QCOMPARE(f.form.ListBox1->selectedItems().value(0), f.form.ListBox1->item(1));
+    QVERIFY(f.form.EditBtn->isEnabled());
+    QTest::keyClick(f.form.ListBox1, Qt::Key_Up);
+    QCOMPARE(f.form.ListBox1->selectedItems().value(0), f.form.ListBox1->item(0));
+    QVERIFY(f.form.DelBtn->isEnabled());
+}
+
+void tst_TallyloomForm::doubleClickEditsTheSelectedEntry() {
+    Fixture f({QStringLiteral("1-2"), QStringLiteral("3-8")});
+    QString shown;
+    const auto done = onRangeDialog([&](TEditForm& dialog) {
+        shown = dialog.SpinEdit1->text() + QLatin1Char('/') + dialog.SpinEdit2->text();
+        typeOver(dialog.SpinEdit2, QStringLiteral("11"));
+        QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    });
+    // A double-click's first click selects the entry.
+    f.selectRange(1);
+    const QPoint onEntry = f.form.ListBox1->visualItemRect(f.form.ListBox1->item(1)).center();
+    QTest::mouseDClick(f.form.ListBox1->viewport(), Qt::LeftButton, {}, onEntry);
+    QTRY_VERIFY(*done);
+    QCOMPARE(shown, QStringLiteral("3/8"));
+    QCOMPARE(f.ranges(), (QStringList{"1-2", "1-11"}));
+}
+
+void tst_TallyloomForm::doubleClickOnEmptyListDoesNothing() {
+    Fixture f;
+    QTest::mouseDClick(f.form.ListBox1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(f.form.findChildren<TEditForm*>().isEmpty());
+    QVERIFY(!f.form.EditBtn->isEnabled());
+}
+
+QTEST_MAIN(tst_TallyloomForm)
+#include "tst_TallyloomForm.moc"
