@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The real program under Xvfb, driven by the keyboard alone: add the range «1-3» through the
+# dialog, type a template, set 4 iterations, press "Go!", copy the output, and leave through the
+# menu. Run through xvfb-run (see CMakeLists.txt); bare Xvfb has no window manager.
+set -euo pipefail
+
+program=$1
+log=$(mktemp)
+trap 'kill "$pid" 2>/dev/null || true; rm -f "$log"' EXIT
+
+fail() { echo "FAIL: $*" >&2; cat "$log" >&2; exit 1; }
+
+focus_window() {  # waits for a window with exactly this title and gives it the keyboard
+    local id
+    id=$(timeout 20 xdotool search --sync --name "^$1\$" | head -n 1) || fail "no window «$1»"
+    xdotool windowfocus --sync "$id"
+    sleep 0.3
+}
+
+keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
+type_text() { xdotool type --delay 60 "$1"; sleep 0.3; }
+
+"$program" > "$log" 2>&1 &
+pid=$!
+
+focus_window Tallyloom                   # the range list has the focus
+keys Tab Return                          # "Add"
+focus_window "Add Number Range"          # lower bound focused, its text selected
+type_text 1
+keys Tab
+type_text 3
+keys Tab Return                          # "Ok"
+timeout 10 sh -c 'while xdotool search --name "^Add Number Range$" >/dev/null; do sleep 0.2; done' \
+    || fail "the range dialog did not close"
+
+focus_window Tallyloom                   # back on "Add"; "Edit" and "Remove" are disabled
+keys Tab Tab                             # output pane, input pane
+type_text 'item ^0^ of ^M0^'
+keys Tab Tab                             # "Go!", iteration count (selected)
+type_text 4
+keys shift+Tab Return                    # "Go!"
+keys shift+Tab shift+Tab ctrl+a ctrl+c   # input pane, output pane: copy all of it
+
+expected=$'item 1 of 3\nitem 2 of 3\nitem 3 of 3\nitem 1 of 3'
+copied=$(timeout 5 xclip -o -selection clipboard) || fail "nothing on the clipboard"
+[[ "$copied" == "$expected" ]] || fail "output was «$copied»"
+
+keys alt+f e                             # File, Exit
+for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end"
+wait "$pid" || fail "the program ended with status $?"
+echo "1 passed, 0 failed"
