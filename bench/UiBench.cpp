@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// End to end, offscreen: from "Go!" clicked to the output painted in the pane, for the large
+// case (L) and a tenth of it (M, beside a QPlainTextEdit filled one line at a time), the peak
+// memory of the process, and keystroke-to-repaint in the input pane after case L.
+#include <Qsci/qsciglobal.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "BenchCase.h"
+#include "CounterTable.h"
+#include "ExpansionRun.h"
+#include "TextLines.h"
+#include "TApplication.h"
+#include "TMemo.h"
+#include "TSpinEdit.h"
+#include "TallyloomU1.h"
+
+namespace {
+
+using namespace tally;
+
+double seconds(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e9; }
+
+double peakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Click to painted: the run, the pane's fill, and one paint of what it shows.
+double timeGo(TTallyloomForm& form, int iterations) {
+    form.LoopSelect->setValue(iterations);
+    QElapsedTimer timer;
+    timer.start();
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    form.OutText->viewport()->repaint();
+    return seconds(timer);
+}
+
+double timeNaive(const std::vector<std::string>& ranges, const std::string& input, int iterations) {
+    CounterTable table;
+    std::string output;
+    ExpansionRun(table, ranges, input).writeTo(output, iterations, "\n");
+    QPlainTextEdit pane;
+    pane.resize(584, 141);
+    pane.show();
+    QElapsedTimer timer;
+    timer.start();
+    for (std::string_view line : splitLines(output)) {
+        pane.appendPlainText(QString::fromUtf8(line.data(), static_cast<int>(line.size())));
+    }
+    pane.viewport()->repaint();
+    return seconds(timer);
+}
+
+struct Latency {
+    double median;
+    double worst;
+};
+
+Latency typingLatency(TTallyloomForm& form) {
+    form.InText->setFocus();
+    form.InText->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+    std::vector<double> samples;
+    for (int key = 0; key < 60; ++key) {
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClick(form.InText, static_cast<char>('a' + key % 26));
+        form.InText->viewport()->repaint();
+        samples.push_back(seconds(timer));
+    }
+    std::sort(samples.begin(), samples.end());
+    return {samples[samples.size() / 2], samples.back()};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication application(argc, argv);
+    std::printf("build %s, Qt %s, QScintilla %s\n", TALLYLOOM_BUILD_TYPE, qVersion(),
+                QSCINTILLA_VERSION_STR);
+
+    TTallyloomForm form;
+    for (const std::string& range : bench::kLargeRanges) {
+        form.ListBox1->addItem(QString::fromStdString(range));
+    }
+    const std::string input = bench::largeTemplate();
+    form.InText->setUtf8Text(input);
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) {
+        return 1;
+    }
+
+    const double largeSeconds = timeGo(form, bench::kLargeIterations);
+    const double largePeak = peakResidentMegabytes();
+    std::printf("case L: %zu bytes, click to shown %.3f s (goal <= 1.0 s), peak RSS %.0f MB (goal <= 300 MB)\n",
+                form.OutText->utf8Text().size(), largeSeconds, largePeak);
+
+    // For profiling the large case alone.
+    if (QCoreApplication::arguments().contains(QStringLiteral("--large-only"))) {
+        return 0;
+    }
+    const Latency typing = typingLatency(form);
+    std::printf("typing after case L: keystroke to repaint median %.2f ms, worst %.2f ms (goal < 16 ms)\n",
+                typing.median * 1e3, typing.worst * 1e3);
+
+    constexpr int kMediumIterations = 1000;
+    const double mediumSeconds = timeGo(form, kMediumIterations);
+    const double naiveSeconds = timeNaive(bench::kLargeRanges, input, kMediumIterations);
+    std::printf("case M: ours %.3f s, QPlainTextEdit line by line %.3f s, %.0fx faster (goal >= 30x)\n",
+                mediumSeconds, naiveSeconds, naiveSeconds / mediumSeconds);
+    return 0;
+}
