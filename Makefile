@@ -1,29 +1,56 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The two commands of the README: `make run` and `make test`. Both install what is missing first.
+# The two commands of the README are `make run` and `make test`; both install what is missing.
 BUILD_DIR ?= build
+ASAN_DIR ?= build-asan
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean
+SANITIZERS := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp
+FUZZERS := FuzzExpandLine FuzzReadInteger FuzzRangeEntry
+
+.PHONY: all deps build run test unit-test sanitize fuzz bench lint clean
 
 all: build
 
 deps:
 	@tools/install-deps.sh
 
-configure: deps
+build: deps
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-
-build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
 	$(BUILD_DIR)/app/Tallyloom
 
-test: build
+# Every test, then all of them again under AddressSanitizer and UBSan, then the fuzzers.
+test: unit-test sanitize fuzz
+
+unit-test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+sanitize: deps
+	@cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DTALLYLOOM_BENCHMARKS=OFF \
+		"-DCMAKE_CXX_FLAGS=$(SANITIZERS)" > /dev/null
+	@cmake --build $(ASAN_DIR) -j $(JOBS)
+	$(SANITIZER_ENV) ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+
+fuzz: deps
+	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DTALLYLOOM_FUZZ=ON -DBUILD_TESTING=OFF -DTALLYLOOM_BENCHMARKS=OFF \
+		"-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" > /dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(FUZZERS)
+	tools/run-fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 bench: build
 	$(BUILD_DIR)/bench/tallyloom_bench
+	$(BUILD_DIR)/bench/tallyloom_bench_ui
+
+lint: build
+	run-clang-tidy -quiet -p $(BUILD_DIR) -j $(JOBS) '$(CURDIR)/(engine|ui|app|bench|tests)/.*\.cpp$$'
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)

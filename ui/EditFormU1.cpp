@@ -30,7 +30,7 @@ QPushButton* makeButton(const QString& caption, QWidget* parent, const QRect& pl
 QIcon noIcon() {
     QPixmap blank(16, 16);
     blank.fill(Qt::transparent);
-    return QIcon(blank);
+    return {blank};
 }
 
 // After `changed` took a new text: no negative bound, and `other` follows where the two would

@@ -5,7 +5,7 @@
 
 namespace {
 
-MessageDialog::Interceptor& interceptor() {
+MessageDialog::Interceptor& currentInterceptor() {
     static MessageDialog::Interceptor instance;
     return instance;
 }
@@ -25,8 +25,8 @@ QMessageBox::Icon boxIcon(MessageDialog::Icon icon) {
 }  // namespace
 
 void MessageDialog::show(QWidget* parent, const Message& message) {
-    if (interceptor()) {
-        interceptor()(message);
+    if (currentInterceptor()) {
+        currentInterceptor()(message);
         return;
     }
     QMessageBox box(boxIcon(message.icon), message.caption, message.text, QMessageBox::Ok, parent);
@@ -34,4 +34,6 @@ void MessageDialog::show(QWidget* parent, const Message& message) {
     box.exec();
 }
 
-void MessageDialog::setInterceptor(Interceptor next) { interceptor() = std::move(next); }
+void MessageDialog::setInterceptor(Interceptor interceptor) {
+    currentInterceptor() = std::move(interceptor);
+}

@@ -16,7 +16,8 @@ void reserveOutput(std::string& buffer, std::size_t bytes) {
     const std::uintptr_t last = (begin + buffer.capacity()) & ~(kHugePage - 1);
     if (last > first) {
         // Only a hint: where the kernel declines, the buffer works as before.
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+        madvise(reinterpret_cast<void*>(first),  // NOLINT(performance-no-int-to-ptr)
+                last - first, MADV_HUGEPAGE);
     }
 #endif
 }

@@ -48,7 +48,9 @@ void TMemo::removeEditorKeys() {
 
 std::string_view TMemo::utf8Text() {
     const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
-    const auto* data = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    // The pane answers with its buffer's address as an integer.
+    const auto* data = reinterpret_cast<const char*>(  // NOLINT(performance-no-int-to-ptr)
+        SendScintilla(SCI_GETCHARACTERPOINTER));
     return {data, length};
 }
 
@@ -68,8 +70,9 @@ void TMemo::setUtf8Text(std::string_view text) {
 }
 
 bool TMemo::focusNextPrevChild(bool next) {
-    // Tab moves the focus on; the pane takes no tab characters from the keyboard.
-    return QWidget::focusNextPrevChild(next);
+    // Tab moves the focus on; the pane takes no tab characters from the keyboard. The editor's
+    // own override keeps Tab, so it is passed over on purpose.
+    return QWidget::focusNextPrevChild(next);  // NOLINT(bugprone-parent-virtual-call)
 }
 
 void TMemo::focusInEvent(QFocusEvent* event) {

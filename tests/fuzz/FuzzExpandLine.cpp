@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// ExpandLine over random counter tables and lines, checked against a plain character loop, and
+// the resolved template checked against ExpandLine.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CounterTable.h"
+#include "ExpandLine.h"
+#include "FieldScanner.h"
+#include "LineTemplate.h"
+
+namespace {
+
+using namespace tally;
+
+// Input: up to four «name=value» entries, each ended by '\n', then the line.
+CounterTable tableFrom(std::string_view& data) {
+    CounterTable table;
+    for (int entries = 0; entries < 4; ++entries) {
+        const auto end = data.find('\n');
+        if (end == std::string_view::npos) {
+            break;
+        }
+        const std::string_view entry = data.substr(0, end);
+        const auto equals = entry.find('=');
+        table.assign(entry.substr(0, equals), equals == std::string_view::npos ? "" : entry.substr(equals + 1));
+        data.remove_prefix(end + 1);
+    }
+    return table;
+}
+
+// The field rules written as a plain index loop.
+std::string reference(std::string_view line, const CounterTable& table) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] != '^') {
+            out += line[i++];
+        } else if (i + 1 < line.size() && line[i + 1] == '^') {
+            out += '^';
+            i += 2;
+        } else {
+            std::size_t close = i + 1;
+            while (close < line.size() && line[close] != '^') {
+                ++close;
+            }
+            if (close >= line.size()) {
+                out += kUnboundedFieldError;
+                i += 1;
+            } else {
+                out += table.lookup(line.substr(i + 1, close - i - 1));
+                i = close + 1;
+            }
+        }
+    }
+    return out;
+}
+
+std::string byTemplate(std::string_view line, const CounterTable& table) {
+    std::vector<std::string_view> values;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        values.push_back(table.valueAt(i));
+    }
+    const LineTemplate resolved(line, table);
+    std::string out(resolved.expandedSize(values), '\0');
+    if (resolved.expandTo(out.data(), values) != out.data() + out.size()) {
+        std::abort();
+    }
+    return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    std::string_view data(reinterpret_cast<const char*>(bytes), size);
+    const CounterTable table = tableFrom(data);
+    const std::string_view line = data;
+    const std::string expanded = ExpandLine(line, table);
+    if (expanded != reference(line, table) || expanded != byTemplate(line, table)) {
+        std::abort();
+    }
+    if (line.find('^') == std::string_view::npos && expanded != line) {
+        std::abort();
+    }
+    // Only escapes: every "^^" gives one "^".
+    if (line.size() % 2 == 0 && line.find_first_not_of('^') == std::string_view::npos &&
+        expanded != std::string(line.size() / 2, '^')) {
+        std::abort();
+    }
+    return 0;
+}
