@@ -12,7 +12,7 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp
 FUZZERS := FuzzExpandLine FuzzReadInteger FuzzRangeEntry
 
-.PHONY: all deps build run test unit-test sanitize fuzz bench lint clean
+.PHONY: all deps build run test unit-test sanitize fuzz bench lint package clean
 
 all: build
 
@@ -48,6 +48,9 @@ fuzz: deps
 bench: build
 	$(BUILD_DIR)/bench/tallyloom_bench
 	$(BUILD_DIR)/bench/tallyloom_bench_ui
+
+package: build
+	cd $(BUILD_DIR) && cpack
 
 lint: build
 	run-clang-tidy -quiet -p $(BUILD_DIR) -j $(JOBS) '$(CURDIR)/(engine|ui|app|bench|tests)/.*\.cpp$$'

@@ -3,11 +3,12 @@
 """Draws the program's icon: a sheet of pale yellow paper turned by about thirty degrees, with
 rows of short grey and olive strokes like lines of writing, on a transparent ground.
 
-Writes resources/icons/tallyloom-16.xpm, tallyloom-32.xpm, tallyloom.svg and tallyloom.ico
-(16 colours, 16x16 and 32x32). Run it from the project root after changing the drawing."""
+Writes into resources/icons/ the 16x16 and 32x32 pictures as XPM (for the program) and PNG (for
+the desktop), tallyloom.svg, and tallyloom.ico (16 colours) for Windows builds. Run it from the project root after changing the drawing."""
 
 import math
 import struct
+import zlib
 from pathlib import Path
 
 ANGLE = math.radians(30)
@@ -64,6 +65,18 @@ def write_xpm(path, pixels):
     path.write_text("/* XPM */\nstatic const char *" + name + "[] = {\n" + "\n".join(lines) + "\n};\n")
 
 
+def write_png(path, pixels):
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+    size = len(pixels)
+    rows = b"".join(
+        b"\0" + b"".join(bytes(PALETTE[p]) + b"\xff" if p else b"\0\0\0\0" for p in row)
+        for row in pixels)
+    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+                     + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+
+
 def ico_image(pixels):
     size = len(pixels)
     header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 4, 0, 0, 0, 0, 16, 0)
@@ -112,6 +125,8 @@ def main():
     images = [raster(16), raster(32)]
     write_xpm(out / "tallyloom-16.xpm", images[0])
     write_xpm(out / "tallyloom-32.xpm", images[1])
+    write_png(out / "tallyloom-16.png", images[0])
+    write_png(out / "tallyloom-32.png", images[1])
     write_ico(out / "tallyloom.ico", images)
     write_svg(out / "tallyloom.svg")
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <functional>
 
+#include "Controls.h"
 #include "DefaultErrorHandler.h"
 #include "TSpinEdit.h"
 
@@ -17,13 +18,6 @@ TSpinEdit* makeBound(const QString& name, QWidget* parent, const QRect& place) {
     field->setGeometry(place);
     field->setAccessibleName(name);
     return field;
-}
-
-QPushButton* makeButton(const QString& caption, QWidget* parent, const QRect& place) {
-    auto* button = new QPushButton(caption, parent);
-    button->setGeometry(place);
-    button->setAccessibleName(caption);
-    return button;
 }
 
 // The dialog shows no icon in its title bar; without one of its own it would take the program's.

@@ -12,6 +12,7 @@
 #include <QScopeGuard>
 #include <stdexcept>
 
+#include "Controls.h"
 #include "DefaultErrorHandler.h"
 #include "EditFormU1.h"
 #include "ExpandLine.h"
@@ -26,15 +27,6 @@
 namespace {
 
 constexpr int kItemHeight = 13;
-
-QPushButton* makeButton(const QString& caption, QWidget* parent, const QRect& place) {
-    auto* button = new QPushButton(caption, parent);
-    button->setGeometry(place);
-    button->setAccessibleName(caption);
-    // Enter presses a focused button, as Space does; no button is the window's default.
-    button->setAutoDefault(true);
-    return button;
-}
 
 QGroupBox* makeGroupBox(const QString& caption, QWidget* parent, const QRect& place) {
     auto* box = new QGroupBox(caption, parent);

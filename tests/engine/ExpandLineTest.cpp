@@ -6,7 +6,7 @@
 #include <random>
 
 #include "CounterTable.h"
-#include "LineTemplate.h"
+#include "ExpandByTemplate.h"
 
 namespace tally {
 namespace {
@@ -18,17 +18,6 @@ CounterTable rangeTwoToNineAtFour() {
     table.assign("S0", "2");
     table.assign("M0", "9");
     return table;
-}
-
-std::string expandByTemplate(std::string_view line, const CounterTable& table) {
-    std::vector<std::string_view> values;
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        values.push_back(table.valueAt(i));
-    }
-    const LineTemplate resolved(line, table);
-    std::string out(resolved.expandedSize(values), '\0');
-    EXPECT_EQ(resolved.expandTo(out.data(), values), out.data() + out.size());
-    return out;
 }
 
 struct LineCase {

@@ -6,12 +6,11 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "CounterTable.h"
 #include "ExpandLine.h"
 #include "FieldScanner.h"
-#include "LineTemplate.h"
+#include "ExpandByTemplate.h"
 
 namespace {
 
@@ -60,19 +59,6 @@ std::string reference(std::string_view line, const CounterTable& table) {
     return out;
 }
 
-std::string byTemplate(std::string_view line, const CounterTable& table) {
-    std::vector<std::string_view> values;
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        values.push_back(table.valueAt(i));
-    }
-    const LineTemplate resolved(line, table);
-    std::string out(resolved.expandedSize(values), '\0');
-    if (resolved.expandTo(out.data(), values) != out.data() + out.size()) {
-        std::abort();
-    }
-    return out;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
@@ -80,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const CounterTable table = tableFrom(data);
     const std::string_view line = data;
     const std::string expanded = ExpandLine(line, table);
-    if (expanded != reference(line, table) || expanded != byTemplate(line, table)) {
+    if (expanded != reference(line, table) || expanded != expandByTemplate(line, table)) {
         std::abort();
     }
     if (line.find('^') == std::string_view::npos && expanded != line) {

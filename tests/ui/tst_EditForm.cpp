@@ -9,7 +9,7 @@
 #include "FormDriver.h"
 #include "TApplication.h"
 #include "TSpinEdit.h"
-#include "WidgetChecks.h"
+#include "TestWindows.h"
 
 namespace {
 
@@ -18,9 +18,7 @@ struct Fixture {
     Fixture(int lower, int upper) {
         dialog.SpinEdit1->setValue(lower);
         dialog.SpinEdit2->setValue(upper);
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(showActive(dialog));
     }
     QString bounds() const { return dialog.SpinEdit1->text() + u'/' + dialog.SpinEdit2->text(); }
 

@@ -9,7 +9,7 @@
 
 #include "TApplication.h"
 #include "TSpinEdit.h"
-#include "WidgetChecks.h"
+#include "TestWindows.h"
 
 // A shown, active window holding the field under test and a button that can take the focus.
 struct Fixture {
@@ -20,9 +20,7 @@ struct Fixture {
         spin->setMinValue(minimum);
         spin->setMaxValue(maximum);
         lineEdit()->setText(text);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(showActive(window));
         spin->setFocus(Qt::OtherFocusReason);
         lineEdit()->deselect();
     }

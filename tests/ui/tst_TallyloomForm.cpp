@@ -12,7 +12,7 @@
 #include "TMemo.h"
 #include "TSpinEdit.h"
 #include "TallyloomU1.h"
-#include "WidgetChecks.h"
+#include "TestWindows.h"
 
 namespace {
 
@@ -21,9 +21,7 @@ struct Fixture {
     explicit Fixture(const QStringList& ranges = {}, const QString& input = {}) {
         form.ListBox1->addItems(ranges);
         form.InText->setUtf8Text(input.toStdString());
-        form.show();
-        QApplication::setActiveWindow(&form);
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(showActive(form));
     }
 
     // Types the iteration count and clicks "Go!", as a user would.

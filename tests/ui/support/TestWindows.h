@@ -9,3 +9,10 @@
 inline void verifyNoWindowLeft() {
     QTRY_VERIFY2(QApplication::topLevelWidgets().isEmpty(), "a top-level widget leaked");
 }
+
+// Shows a window and waits until it has the keyboard, as a user's window would.
+inline bool showActive(QWidget& window) {
+    window.show();
+    QApplication::setActiveWindow(&window);
+    return QTest::qWaitForWindowActive(&window);
+}
