@@ -33,7 +33,8 @@ std::size_t runLargeCase(std::string& output, const std::string& input) {
 
 std::size_t largeBound(const std::string& input) {
     CounterTable table;
-    return ExpansionRun(table, bench::kLargeRanges, input).outputBound(bench::kLargeIterations, kLineBreak);
+    return ExpansionRun(table, bench::kLargeRanges, input)
+        .outputBound(bench::kLargeIterations, kLineBreak);
 }
 
 void EngineRun(benchmark::State& state) {

@@ -18,17 +18,19 @@
 #include "BenchCase.h"
 #include "CounterTable.h"
 #include "ExpansionRun.h"
-#include "TextLines.h"
 #include "TApplication.h"
 #include "TMemo.h"
 #include "TSpinEdit.h"
 #include "TallyloomU1.h"
+#include "TextLines.h"
 
 namespace {
 
 using namespace tally;
 
-double seconds(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e9; }
+double seconds(const QElapsedTimer& timer) {
+    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+}
 
 double peakResidentMegabytes() {
     rusage usage{};
@@ -103,21 +105,25 @@ int main(int argc, char** argv) {
 
     const double largeSeconds = timeGo(form, bench::kLargeIterations);
     const double largePeak = peakResidentMegabytes();
-    std::printf("case L: %zu bytes, click to shown %.3f s (goal <= 1.0 s), peak RSS %.0f MB (goal <= 300 MB)\n",
-                form.OutText->utf8Text().size(), largeSeconds, largePeak);
+    std::printf(
+        "case L: %zu bytes, click to shown %.3f s (goal <= 1.0 s), peak RSS %.0f MB (goal <= 300 "
+        "MB)\n",
+        form.OutText->utf8Text().size(), largeSeconds, largePeak);
 
     // For profiling the large case alone.
     if (QCoreApplication::arguments().contains(QStringLiteral("--large-only"))) {
         return 0;
     }
     const Latency typing = typingLatency(form);
-    std::printf("typing after case L: keystroke to repaint median %.2f ms, worst %.2f ms (goal < 16 ms)\n",
-                typing.median * 1e3, typing.worst * 1e3);
+    std::printf(
+        "typing after case L: keystroke to repaint median %.2f ms, worst %.2f ms (goal < 16 ms)\n",
+        typing.median * 1e3, typing.worst * 1e3);
 
     constexpr int kMediumIterations = 1000;
     const double mediumSeconds = timeGo(form, kMediumIterations);
     const double naiveSeconds = timeNaive(bench::kLargeRanges, input, kMediumIterations);
-    std::printf("case M: ours %.3f s, QPlainTextEdit line by line %.3f s, %.0fx faster (goal >= 30x)\n",
-                mediumSeconds, naiveSeconds, naiveSeconds / mediumSeconds);
+    std::printf(
+        "case M: ours %.3f s, QPlainTextEdit line by line %.3f s, %.0fx faster (goal >= 30x)\n",
+        mediumSeconds, naiveSeconds, naiveSeconds / mediumSeconds);
     return 0;
 }

@@ -45,7 +45,8 @@ std::uint64_t ExpansionRun::outputBound(std::int32_t iterations, std::string_vie
     return perPass * passes;
 }
 
-void ExpansionRun::writeTo(std::string& output, std::int32_t iterations, std::string_view lineBreak) {
+void ExpansionRun::writeTo(std::string& output, std::int32_t iterations,
+                           std::string_view lineBreak) {
     output.clear();
     // One allocation up front: growing by doubling would copy the output several times over.
     output.reserve(static_cast<std::size_t>(outputBound(iterations, lineBreak)));

@@ -17,7 +17,8 @@ class CounterTable;
 // writeTo, so a caller can first check the size bound and decline the run.
 class ExpansionRun {
 public:
-    ExpansionRun(CounterTable& table, const std::vector<std::string>& ranges, std::string_view input);
+    ExpansionRun(CounterTable& table, const std::vector<std::string>& ranges,
+                 std::string_view input);
 
     // At least as many bytes as writeTo would produce for `iterations`; saturates.
     std::uint64_t outputBound(std::int32_t iterations, std::string_view lineBreak) const;

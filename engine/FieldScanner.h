@@ -28,7 +28,8 @@ void scanFields(std::string_view line, Literal&& literal, Field&& field) {
             pos = next + 1;
             continue;
         }
-        const std::size_t close = next < line.size() ? line.find('^', next) : std::string_view::npos;
+        const std::size_t close =
+            next < line.size() ? line.find('^', next) : std::string_view::npos;
         if (close == std::string_view::npos) {
             literal(kUnboundedFieldError);
             pos = next;

@@ -16,12 +16,13 @@ constexpr std::size_t kWidestInteger = 11;
 }  // namespace
 
 LineTemplate::LineTemplate(std::string_view line, const CounterTable& table) {
-    scanFields(line, [&](std::string_view text) { addLiteral(text); },
-               [&](std::string_view name) {
-                   if (const auto index = table.indexOf(name)) {
-                       pieces_.push_back({static_cast<std::uint32_t>(*index), 0, 0});
-                   }
-               });
+    scanFields(
+        line, [&](std::string_view text) { addLiteral(text); },
+        [&](std::string_view name) {
+            if (const auto index = table.indexOf(name)) {
+                pieces_.push_back({static_cast<std::uint32_t>(*index), 0, 0});
+            }
+        });
 }
 
 void LineTemplate::addLiteral(std::string_view text) {
@@ -46,9 +47,9 @@ std::size_t LineTemplate::expandedSize(const std::vector<std::string_view>& valu
 
 char* LineTemplate::expandTo(char* out, const std::vector<std::string_view>& values) const {
     for (const Piece& piece : pieces_) {
-        const std::string_view text = piece.entry == kLiteral
-                                          ? std::string_view(literals_).substr(piece.offset, piece.length)
-                                          : values[piece.entry];
+        const std::string_view text =
+            piece.entry == kLiteral ? std::string_view(literals_).substr(piece.offset, piece.length)
+                                    : values[piece.entry];
         std::memcpy(out, text.data(), text.size());
         out += text.size();
     }

@@ -23,9 +23,10 @@ void TApplication::setUp() {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     // Where the classic face is missing, one of the same width keeps the captions inside their
     // controls; the style hint picks any sans-serif face after that.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
-                                QStringLiteral("Arial"), QStringLiteral("Nimbus Sans")});
+    QFont::insertSubstitutions(
+        QStringLiteral("MS Sans Serif"),
+        {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
+         QStringLiteral("Arial"), QStringLiteral("Nimbus Sans")});
     QFont font(QStringLiteral("MS Sans Serif"), 8);
     font.setStyleHint(QFont::SansSerif);
     QApplication::setFont(font);

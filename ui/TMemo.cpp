@@ -31,11 +31,16 @@ TMemo::TMemo(QWidget* parent) : QsciScintilla(parent) {
 void TMemo::removeEditorKeys() {
     // Keys of a code editor that a plain text pane does not have.
     const QsciCommand::Command extras[] = {
-        QsciCommand::LineDuplicate,      QsciCommand::LineCut,
-        QsciCommand::LineDelete,         QsciCommand::LineCopy,
-        QsciCommand::LineTranspose,      QsciCommand::SelectionDuplicate,
-        QsciCommand::SelectionLowerCase, QsciCommand::SelectionUpperCase,
-        QsciCommand::EditToggleOvertype, QsciCommand::ZoomIn,
+        QsciCommand::LineDuplicate,
+        QsciCommand::LineCut,
+        QsciCommand::LineDelete,
+        QsciCommand::LineCopy,
+        QsciCommand::LineTranspose,
+        QsciCommand::SelectionDuplicate,
+        QsciCommand::SelectionLowerCase,
+        QsciCommand::SelectionUpperCase,
+        QsciCommand::EditToggleOvertype,
+        QsciCommand::ZoomIn,
         QsciCommand::ZoomOut,
     };
     for (const QsciCommand::Command command : extras) {

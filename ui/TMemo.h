@@ -2,6 +2,7 @@
 #pragma once
 
 #include <Qsci/qsciscintilla.h>
+
 #include <string_view>
 
 // A plain multi-line text pane: no margins, no highlighting, no word wrap, no extras. Its text is

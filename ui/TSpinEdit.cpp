@@ -41,7 +41,6 @@ QStyle* spinRepeatStyle() {
 
 TSpinEdit::TSpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
     setStyle(spinRepeatStyle());
-    setKeyboardTracking(true);
     lineEdit()->setText(QStringLiteral("0"));
     connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinEdit::changed);
 }
@@ -66,11 +65,6 @@ void TSpinEdit::setValue(std::int32_t value) {
 
 void TSpinEdit::stepBy(int steps) { setValue(clamped(std::int64_t{value()} + steps)); }
 
-QValidator::State TSpinEdit::validate(QString& /*input*/, int& /*pos*/) const {
-    // Anything may stand in the field; it is judged when read.
-    return QValidator::Acceptable;
-}
-
 QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const {
     return StepUpEnabled | StepDownEnabled;
 }
@@ -78,9 +72,9 @@ QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const {
 bool TSpinEdit::isAcceptedText(const QString& text) {
     const QChar c = text.front();
     const bool control = c.unicode() < 0x20 || c.unicode() == 0x7F;
-    return (control && c != QLatin1Char('\r')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
-           c == QLatin1Char('+') || c == QLatin1Char('-') ||
-           text == QLocale().decimalPoint();
+    return (control && c != QLatin1Char('\r')) ||
+           (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') ||
+           c == QLatin1Char('-') || text == QLocale().decimalPoint();
 }
 
 void TSpinEdit::keyPressEvent(QKeyEvent* event) {

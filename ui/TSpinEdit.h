@@ -20,7 +20,6 @@ public:
     void setValue(std::int32_t value);
 
     void stepBy(int steps) override;
-    QValidator::State validate(QString& input, int& pos) const override;
 
 signals:
     // Every change of the text: typed, pasted, cut, stepped or written by the program.

@@ -72,14 +72,12 @@ TTallyloomForm::TTallyloomForm(QWidget* parent) : QMainWindow(parent) {
     createPanel(client);
     createMenu();
     connectHandlers();
-    setTabOrder();
+    chainTabOrder();
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(197, 112);
     ListBox1->setFocus();
 }
-
-TTallyloomForm::~TTallyloomForm() = default;
 
 void TTallyloomForm::createRangeBox(QWidget* client) {
     GroupBox1 = makeGroupBox(QStringLiteral("Replacement Table"), client, {0, 0, 147, 160});
@@ -140,10 +138,11 @@ void TTallyloomForm::connectHandlers() {
                    [this] { ListBox1Click(ListBox1); });
 }
 
-void TTallyloomForm::setTabOrder() {
-    const QWidget* chain[] = {ListBox1, Button1, EditBtn, DelBtn, OutText, InText, Button2, LoopSelect};
+void TTallyloomForm::chainTabOrder() {
+    QWidget* const chain[] = {ListBox1, Button1, EditBtn, DelBtn,
+                              OutText,  InText,  Button2, LoopSelect};
     for (std::size_t i = 1; i < std::size(chain); ++i) {
-        QWidget::setTabOrder(const_cast<QWidget*>(chain[i - 1]), const_cast<QWidget*>(chain[i]));
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
     }
 }
 
@@ -173,9 +172,11 @@ void TTallyloomForm::checkOutputSize(std::uint64_t bytes) const {
     }
     const QLocale locale;
     const QString message =
-        QStringLiteral("The output would take up to %1, more than the %2 this program can hold. "
-                       "Reduce the number of iterations or the input lines.")
-            .arg(locale.formattedDataSize(static_cast<qint64>(std::min<std::uint64_t>(bytes, INT64_MAX))),
+        QStringLiteral(
+            "The output would take up to %1, more than the %2 this program can hold. "
+            "Reduce the number of iterations or the input lines.")
+            .arg(locale.formattedDataSize(
+                     static_cast<qint64>(std::min<std::uint64_t>(bytes, INT64_MAX))),
                  locale.formattedDataSize(static_cast<qint64>(outputLimit_)));
     throw std::length_error(message.toStdString());
 }
@@ -195,7 +196,8 @@ void TTallyloomForm::Button2Click() {
 void TTallyloomForm::Exit1Click() { close(); }
 
 void TTallyloomForm::About1Click() {
-    MessageDialog::show(this, {QStringLiteral("About"), aboutText(), MessageDialog::Icon::Information});
+    MessageDialog::show(this,
+                        {QStringLiteral("About"), aboutText(), MessageDialog::Icon::Information});
 }
 
 std::optional<int> TTallyloomForm::selectedRange() const {

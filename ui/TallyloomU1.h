@@ -31,7 +31,6 @@ public:
     static constexpr std::uint64_t kOutputLimitBytes = std::uint64_t{256} << 20u;
 
     explicit TTallyloomForm(QWidget* parent = nullptr);
-    ~TTallyloomForm() override;
 
     // Expands one template line with the counters as the last run left them.
     std::string ExpandLine(std::string_view line) const;
@@ -76,7 +75,7 @@ private:
     void createPanel(QWidget* client);
     void createMenu();
     void connectHandlers();
-    void setTabOrder();
+    void chainTabOrder();
 
     std::vector<std::string> rangeEntries() const;
     std::optional<int> selectedRange() const;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "CounterTable.h"
-
 #include <gtest/gtest.h>
+
+#include "CounterTable.h"
 
 namespace tally {
 namespace {
@@ -46,10 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LookupCase{"Counter", "1", "v1"}, LookupCase{"TwoDigitCounter", "10", "v10"},
                     LookupCase{"Start", "S1", "s1"}, LookupCase{"TwoDigitStart", "S10", "s10"},
                     LookupCase{"End", "M1", "m1"}, LookupCase{"LowerCaseEnd", "m1", "m1"},
-                    LookupCase{"LowerCaseStart", "s0", "s0"},
-                    LookupCase{"LeadingZero", "01", ""}, LookupCase{"DoubleZero", "00", ""},
-                    LookupCase{"LeadingBlank", " 0", ""}, LookupCase{"Missing", "11", ""},
-                    LookupCase{"Empty", "", ""}, LookupCase{"WholeEntry", "1=v1", ""}),
+                    LookupCase{"LowerCaseStart", "s0", "s0"}, LookupCase{"LeadingZero", "01", ""},
+                    LookupCase{"DoubleZero", "00", ""}, LookupCase{"LeadingBlank", " 0", ""},
+                    LookupCase{"Missing", "11", ""}, LookupCase{"Empty", "", ""},
+                    LookupCase{"WholeEntry", "1=v1", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Lookup, FirstMatchWins) {

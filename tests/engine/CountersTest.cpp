@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Counters.h"
-
 #include <gtest/gtest.h>
 
 #include "ConversionError.h"
 #include "CounterTable.h"
+#include "Counters.h"
 #include "RangeEntry.h"
 
 namespace tally {
@@ -71,8 +70,14 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"EqualBoundsStay", {"7-7"}, {{"7"}, {"7"}, {"7"}}},
         WrapCase{"ZeroRangeBesideCountingOne",
                  {"0-0", "3-9"},
-                 {{"0", "3"}, {"0", "4"}, {"0", "5"}, {"0", "6"}, {"0", "7"}, {"0", "8"},
-                  {"0", "9"}, {"0", "3"}}},
+                 {{"0", "3"},
+                  {"0", "4"},
+                  {"0", "5"},
+                  {"0", "6"},
+                  {"0", "7"},
+                  {"0", "8"},
+                  {"0", "9"},
+                  {"0", "3"}}},
         WrapCase{"WrapsAtTheLargestInteger",
                  {"2147483646-2147483647"},
                  {{"2147483646"}, {"2147483647"}, {"2147483646"}}},

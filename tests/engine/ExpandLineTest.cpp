@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ExpandLine.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "CounterTable.h"
 #include "ExpandByTemplate.h"
+#include "ExpandLine.h"
 
 namespace tally {
 namespace {
@@ -53,7 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"EscapeThenUnbounded", "^^0^", "^0<UNBOUNDED FIELD ERROR>"},
         LineCase{"NameIsNotTrimmed", "^ 0^", ""}, LineCase{"EmptyLine", "", ""},
         LineCase{"NoCaret", "plain text", "plain text"},
-        LineCase{"Utf8AroundField", "\xC3\xA9^0^\xE2\x82\xAC", "\xC3\xA9" "4\xE2\x82\xAC"}),
+        LineCase{"Utf8AroundField", "\xC3\xA9^0^\xE2\x82\xAC",
+                 "\xC3\xA9"
+                 "4\xE2\x82\xAC"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The resolved template is the fast path of a run; it must agree byte for byte with the plain

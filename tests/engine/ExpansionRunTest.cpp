@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ExpansionRun.h"
-
 #include <gtest/gtest.h>
 
 #include "ConversionError.h"
 #include "CounterTable.h"
+#include "ExpansionRun.h"
 #include "TextLines.h"
 
 namespace tally {
@@ -30,8 +29,7 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, SplitLines,
     testing::Values(SplitCase{"Empty", "", {}}, SplitCase{"OneLineNoBreak", "a", {"a"}},
                     SplitCase{"FinalBreakNotCounted", "a\n", {"a"}},
-                    SplitCase{"LoneBreak", "\n", {""}},
-                    SplitCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
+                    SplitCase{"LoneBreak", "\n", {""}}, SplitCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
                     SplitCase{"Cr", "a\rb", {"a", "b"}},
                     SplitCase{"CrThenLfIsOneBreak", "a\r\n\nb", {"a", "", "b"}},
                     SplitCase{"LfThenCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}},
@@ -67,20 +65,22 @@ TEST_P(Run, WritesTheTemplateOncePerIteration) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, Run,
-    testing::Values(
-        RunCase{"ItemOfEnd",
-                {"1-3"},
-                "item ^0^ of ^M0^\n--",
-                4,
-                "item 1 of 3\n--\nitem 2 of 3\n--\nitem 3 of 3\n--\nitem 1 of 3\n--\n"},
-        RunCase{"ZeroIterations", {"1-3"}, "a^0^", 0, ""},
-        RunCase{"NegativeIterations", {"1-3"}, "a^0^", -5, ""},
-        RunCase{"NoInputLines", {"1-3"}, "", 9, ""},
-        RunCase{"EmptyRangeList", {}, "a^0^b\n^^x^", 2,
-                "ab\n^x<UNBOUNDED FIELD ERROR>\nab\n^x<UNBOUNDED FIELD ERROR>\n"},
-        RunCase{"OneIteration", {"5-6", "0-1"}, "^0^,^1^", 1, "5,0\n"},
-        RunCase{"EmptyLinesKeepTheirPlace", {"1-2"}, "\n^0^\n\n", 2, "\n1\n\n\n2\n\n"},
-        RunCase{"CrLfInput", {"1-2"}, "^0^\r\n^0^\r\n", 2, "1\n1\n2\n2\n"}),
+    testing::Values(RunCase{"ItemOfEnd",
+                            {"1-3"},
+                            "item ^0^ of ^M0^\n--",
+                            4,
+                            "item 1 of 3\n--\nitem 2 of 3\n--\nitem 3 of 3\n--\nitem 1 of 3\n--\n"},
+                    RunCase{"ZeroIterations", {"1-3"}, "a^0^", 0, ""},
+                    RunCase{"NegativeIterations", {"1-3"}, "a^0^", -5, ""},
+                    RunCase{"NoInputLines", {"1-3"}, "", 9, ""},
+                    RunCase{"EmptyRangeList",
+                            {},
+                            "a^0^b\n^^x^",
+                            2,
+                            "ab\n^x<UNBOUNDED FIELD ERROR>\nab\n^x<UNBOUNDED FIELD ERROR>\n"},
+                    RunCase{"OneIteration", {"5-6", "0-1"}, "^0^,^1^", 1, "5,0\n"},
+                    RunCase{"EmptyLinesKeepTheirPlace", {"1-2"}, "\n^0^\n\n", 2, "\n1\n\n\n2\n\n"},
+                    RunCase{"CrLfInput", {"1-2"}, "^0^\r\n^0^\r\n", 2, "1\n1\n2\n2\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Run, TwoRunsInARowGiveTheSameOutput) {

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "CounterTable.h"
+#include "ExpandByTemplate.h"
 #include "ExpandLine.h"
 #include "FieldScanner.h"
-#include "ExpandByTemplate.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ CounterTable tableFrom(std::string_view& data) {
         }
         const std::string_view entry = data.substr(0, end);
         const auto equals = entry.find('=');
-        table.assign(entry.substr(0, equals), equals == std::string_view::npos ? "" : entry.substr(equals + 1));
+        table.assign(entry.substr(0, equals),
+                     equals == std::string_view::npos ? "" : entry.substr(equals + 1));
         data.remove_prefix(end + 1);
     }
     return table;

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const RangeEntry range = parseRangeEntry(entry);
     const bool hyphen = entry.find('-') != std::string::npos;
     if (range.from.find('-') != std::string_view::npos ||
-        (hyphen ? std::string(range.from) + "-" + std::string(range.to) != entry : range.to != entry)) {
+        (hyphen ? std::string(range.from) + "-" + std::string(range.to) != entry
+                : range.to != entry)) {
         std::abort();
     }
 

@@ -36,7 +36,8 @@ std::optional<std::int32_t> reference(std::string text) {
         return std::nullopt;
     }
     for (char c : digits) {
-        if (base == 10 ? !std::isdigit(static_cast<unsigned char>(c)) : !std::isxdigit(static_cast<unsigned char>(c))) {
+        if (base == 10 ? !std::isdigit(static_cast<unsigned char>(c))
+                       : !std::isxdigit(static_cast<unsigned char>(c))) {
             return std::nullopt;
         }
     }
@@ -44,7 +45,9 @@ std::optional<std::int32_t> reference(std::string text) {
     if (significant != std::string::npos && digits.size() - significant > 10) {
         return std::nullopt;
     }
-    const long long magnitude = significant == std::string::npos ? 0 : std::stoll(digits.substr(significant), nullptr, base);
+    const long long magnitude = significant == std::string::npos
+                                    ? 0
+                                    : std::stoll(digits.substr(significant), nullptr, base);
     const long long value = negative ? -magnitude : magnitude;
     if (value < INT32_MIN || value > INT32_MAX) {
         return std::nullopt;

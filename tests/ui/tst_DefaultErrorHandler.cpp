@@ -21,10 +21,14 @@ private slots:
 void tst_DefaultErrorHandler::title_data() {
     QTest::addColumn<QString>("programFile");
     QTest::addColumn<QString>("title");
-    QTest::newRow("upper case with extension") << "C:/Tools/TALLYLOOM.EXE" << "Tallyloom";
-    QTest::newRow("plain name") << "/usr/bin/Tallyloom" << "Tallyloom";
-    QTest::newRow("cut at the first dot") << "/opt/TALLY.LOOM.bin" << "Tally";
-    QTest::newRow("lower case stays") << "/usr/bin/tallyloom" << "tallyloom";
+    QTest::newRow("upper case with extension") << "C:/Tools/TALLYLOOM.EXE"
+                                               << "Tallyloom";
+    QTest::newRow("plain name") << "/usr/bin/Tallyloom"
+                                << "Tallyloom";
+    QTest::newRow("cut at the first dot") << "/opt/TALLY.LOOM.bin"
+                                          << "Tally";
+    QTest::newRow("lower case stays") << "/usr/bin/tallyloom"
+                                      << "tallyloom";
 }
 
 void tst_DefaultErrorHandler::title() {
@@ -36,15 +40,24 @@ void tst_DefaultErrorHandler::title() {
 void tst_DefaultErrorHandler::fullStop_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("adds one") << "'x' is not a valid integer value" << "'x' is not a valid integer value.";
-    QTest::newRow("empty stays") << "" << "";
-    QTest::newRow("full stop stays") << "Done." << "Done.";
-    QTest::newRow("exclamation stays") << "Stop!" << "Stop!";
-    QTest::newRow("blank stays") << "Trailing " << "Trailing ";
-    QTest::newRow("comma stays") << "a," << "a,";
-    QTest::newRow("hyphen stays") << "a-" << "a-";
-    QTest::newRow("slash gets one") << "a/" << "a/.";
-    QTest::newRow("letter beyond ascii gets one") << "caf\u00E9" << "caf\u00E9.";
+    QTest::newRow("adds one") << "'x' is not a valid integer value"
+                              << "'x' is not a valid integer value.";
+    QTest::newRow("empty stays") << ""
+                                 << "";
+    QTest::newRow("full stop stays") << "Done."
+                                     << "Done.";
+    QTest::newRow("exclamation stays") << "Stop!"
+                                       << "Stop!";
+    QTest::newRow("blank stays") << "Trailing "
+                                 << "Trailing ";
+    QTest::newRow("comma stays") << "a,"
+                                 << "a,";
+    QTest::newRow("hyphen stays") << "a-"
+                                  << "a-";
+    QTest::newRow("slash gets one") << "a/"
+                                    << "a/.";
+    QTest::newRow("letter beyond ascii gets one") << "caf\u00E9"
+                                                  << "caf\u00E9.";
 }
 
 void tst_DefaultErrorHandler::fullStop() {

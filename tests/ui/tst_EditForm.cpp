@@ -86,17 +86,28 @@ void tst_EditForm::typing_data() {
     QTest::addColumn<bool>("intoUpper");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("bounds");
-    QTest::newRow("10 over lower drags upper") << 0 << 4 << false << "10" << "10/10";
-    QTest::newRow("2 over upper drags lower") << 6 << 9 << true << "2" << "2/2";
-    QTest::newRow("12 over upper of 2-9 passes through 1") << 2 << 9 << true << "12" << "1/12";
-    QTest::newRow("lone minus in upper pulls lower to 0") << 5 << 9 << true << "-" << "0/-";
-    QTest::newRow("lone minus in lower moves nothing") << 5 << 9 << false << "-" << "-/9";
-    QTest::newRow("negative lower becomes 0") << 5 << 9 << false << "-3" << "0/9";
-    QTest::newRow("negative upper becomes 0") << 5 << 9 << true << "-3" << "0/0";
-    QTest::newRow("emptied upper left alone") << 5 << 9 << true << "" << "5/";
-    QTest::newRow("emptied lower left alone") << 5 << 9 << false << "" << "/9";
-    QTest::newRow("decimal separator in upper reads as 0") << 5 << 9 << true << "1.5" << "0/1.5";
-    QTest::newRow("decimal separator in lower moves nothing") << 5 << 9 << false << "7.5" << "7.5/9";
+    QTest::newRow("10 over lower drags upper") << 0 << 4 << false << "10"
+                                               << "10/10";
+    QTest::newRow("2 over upper drags lower") << 6 << 9 << true << "2"
+                                              << "2/2";
+    QTest::newRow("12 over upper of 2-9 passes through 1") << 2 << 9 << true << "12"
+                                                           << "1/12";
+    QTest::newRow("lone minus in upper pulls lower to 0") << 5 << 9 << true << "-"
+                                                          << "0/-";
+    QTest::newRow("lone minus in lower moves nothing") << 5 << 9 << false << "-"
+                                                       << "-/9";
+    QTest::newRow("negative lower becomes 0") << 5 << 9 << false << "-3"
+                                              << "0/9";
+    QTest::newRow("negative upper becomes 0") << 5 << 9 << true << "-3"
+                                              << "0/0";
+    QTest::newRow("emptied upper left alone") << 5 << 9 << true << ""
+                                              << "5/";
+    QTest::newRow("emptied lower left alone") << 5 << 9 << false << ""
+                                              << "/9";
+    QTest::newRow("decimal separator in upper reads as 0") << 5 << 9 << true << "1.5"
+                                                           << "0/1.5";
+    QTest::newRow("decimal separator in lower moves nothing") << 5 << 9 << false << "7.5"
+                                                              << "7.5/9";
 }
 
 void tst_EditForm::typing() {

@@ -128,12 +128,18 @@ void tst_TSpinEdit::leaving_data() {
     QTest::addColumn<int>("maximum");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("left");
-    QTest::newRow("above maximum takes maximum") << 1 << 9999 << "10000" << "9999";
-    QTest::newRow("below minimum takes minimum") << 1 << 9999 << "0" << "1";
-    QTest::newRow("inside stays as typed") << 1 << 9999 << "+7" << "+7";
-    QTest::newRow("invalid stays") << 1 << 9999 << "2147483648" << "2147483648";
-    QTest::newRow("empty stays") << 1 << 9999 << "" << "";
-    QTest::newRow("no bounds never changes") << 0 << 0 << "-12" << "-12";
+    QTest::newRow("above maximum takes maximum") << 1 << 9999 << "10000"
+                                                 << "9999";
+    QTest::newRow("below minimum takes minimum") << 1 << 9999 << "0"
+                                                 << "1";
+    QTest::newRow("inside stays as typed") << 1 << 9999 << "+7"
+                                           << "+7";
+    QTest::newRow("invalid stays") << 1 << 9999 << "2147483648"
+                                   << "2147483648";
+    QTest::newRow("empty stays") << 1 << 9999 << ""
+                                 << "";
+    QTest::newRow("no bounds never changes") << 0 << 0 << "-12"
+                                             << "-12";
 }
 
 void tst_TSpinEdit::leaving() {
@@ -158,10 +164,10 @@ void tst_TSpinEdit::stepping_data() {
     QTest::newRow("down at minimum stays") << 1 << 9999 << "1" << int(Qt::Key_Down) << "1";
     QTest::newRow("invalid steps from minimum") << 1 << 9999 << "abc" << int(Qt::Key_Up) << "2";
     QTest::newRow("empty steps from minimum") << 1 << 9999 << "" << int(Qt::Key_Down) << "1";
-    QTest::newRow("unbounded saturates at largest") << 0 << 0 << "2147483647" << int(Qt::Key_Up)
-                                                    << "2147483647";
-    QTest::newRow("unbounded saturates at smallest") << 0 << 0 << "-2147483648"
-                                                     << int(Qt::Key_Down) << "-2147483648";
+    QTest::newRow("unbounded saturates at largest")
+        << 0 << 0 << "2147483647" << int(Qt::Key_Up) << "2147483647";
+    QTest::newRow("unbounded saturates at smallest")
+        << 0 << 0 << "-2147483648" << int(Qt::Key_Down) << "-2147483648";
     QTest::newRow("unbounded goes negative") << 0 << 0 << "0" << int(Qt::Key_Down) << "-1";
     QTest::newRow("page up does not step") << 1 << 9999 << "5" << int(Qt::Key_PageUp) << "5";
 }
@@ -180,17 +186,21 @@ void tst_TSpinEdit::stepping() {
 void tst_TSpinEdit::arrowButtonStepsAndTakesFocus() {
     Fixture f(1, 9999, QStringLiteral("5"));
     f.other->setFocus(Qt::TabFocusReason);
-    QTest::mouseClick(f.spin, Qt::LeftButton, {}, arrowButton(f.spin, QStyle::SC_SpinBoxUp).center());
+    QTest::mouseClick(f.spin, Qt::LeftButton, {},
+                      arrowButton(f.spin, QStyle::SC_SpinBoxUp).center());
     QCOMPARE(f.spin->text(), QStringLiteral("6"));
     QVERIFY(f.spin->hasFocus());
-    QTest::mouseClick(f.spin, Qt::LeftButton, {}, arrowButton(f.spin, QStyle::SC_SpinBoxDown).center());
-    QTest::mouseClick(f.spin, Qt::LeftButton, {}, arrowButton(f.spin, QStyle::SC_SpinBoxDown).center());
+    QTest::mouseClick(f.spin, Qt::LeftButton, {},
+                      arrowButton(f.spin, QStyle::SC_SpinBoxDown).center());
+    QTest::mouseClick(f.spin, Qt::LeftButton, {},
+                      arrowButton(f.spin, QStyle::SC_SpinBoxDown).center());
     QCOMPARE(f.spin->text(), QStringLiteral("4"));
 }
 
 void tst_TSpinEdit::heldArrowRepeatsAfter400ThenEvery100Ms() {
     TSpinEdit spin;
-    QCOMPARE(spin.style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, &spin), 400);
+    QCOMPARE(spin.style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, &spin),
+             400);
     QCOMPARE(spin.style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate, nullptr, &spin), 100);
 
     Fixture f(0, 0, QStringLiteral("0"));
@@ -204,16 +214,26 @@ void tst_TSpinEdit::keys_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("after");
-    QTest::newRow("digit") << int(Qt::Key_7) << "7" << "127";
-    QTest::newRow("minus") << int(Qt::Key_Minus) << "-" << "12-";
-    QTest::newRow("plus") << int(Qt::Key_Plus) << "+" << "12+";
-    QTest::newRow("decimal separator") << int(Qt::Key_Period) << "." << "12.";
-    QTest::newRow("letter refused") << int(Qt::Key_A) << "a" << "12";
-    QTest::newRow("dollar refused") << int(Qt::Key_Dollar) << "$" << "12";
-    QTest::newRow("space refused") << int(Qt::Key_Space) << " " << "12";
-    QTest::newRow("comma refused in C locale") << int(Qt::Key_Comma) << "," << "12";
-    QTest::newRow("enter refused") << int(Qt::Key_Return) << "\r" << "12";
-    QTest::newRow("backspace accepted") << int(Qt::Key_Backspace) << "\b" << "1";
+    QTest::newRow("digit") << int(Qt::Key_7) << "7"
+                           << "127";
+    QTest::newRow("minus") << int(Qt::Key_Minus) << "-"
+                           << "12-";
+    QTest::newRow("plus") << int(Qt::Key_Plus) << "+"
+                          << "12+";
+    QTest::newRow("decimal separator") << int(Qt::Key_Period) << "."
+                                       << "12.";
+    QTest::newRow("letter refused") << int(Qt::Key_A) << "a"
+                                    << "12";
+    QTest::newRow("dollar refused") << int(Qt::Key_Dollar) << "$"
+                                    << "12";
+    QTest::newRow("space refused") << int(Qt::Key_Space) << " "
+                                   << "12";
+    QTest::newRow("comma refused in C locale") << int(Qt::Key_Comma) << ","
+                                               << "12";
+    QTest::newRow("enter refused") << int(Qt::Key_Return) << "\r"
+                                   << "12";
+    QTest::newRow("backspace accepted") << int(Qt::Key_Backspace) << "\b"
+                                        << "1";
 }
 
 void tst_TSpinEdit::keys() {
@@ -252,7 +272,7 @@ void tst_TSpinEdit::everyChangeNotifiesEvenWhenHidden() {
     QSignalSpy changes(f.spin, &TSpinEdit::changed);
     f.lineEdit()->setCursorPosition(1);
     QTest::keyClicks(f.spin, QStringLiteral("2"));  // typed: «12»
-    QTest::keyClick(f.spin, Qt::Key_Up);           // stepped: «13»
+    QTest::keyClick(f.spin, Qt::Key_Up);            // stepped: «13»
     f.lineEdit()->selectAll();
     f.lineEdit()->insert(QStringLiteral("40"));  // pasted: «40»
     f.spin->setValue(41);                        // written: «41»

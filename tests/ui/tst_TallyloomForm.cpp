@@ -91,6 +91,7 @@ void tst_TallyloomForm::startsWithTheListFocusedAndRangeButtonsOff() {
     QCOMPARE(f.form.LoopSelect->text(), QStringLiteral("1"));
     QCOMPARE(f.form.windowTitle(), QStringLiteral("Tallyloom"));
     QCOMPARE(f.form.centralWidget()->size(), QSize(588, 344));
+    QCOMPARE(f.form.minimumSize(), f.form.maximumSize());
     QVERIFY(!(f.form.windowFlags() & Qt::WindowMaximizeButtonHint));
 }
 
@@ -111,7 +112,8 @@ void tst_TallyloomForm::enterAndEscapePressNoButton() {
     Fixture f({}, QStringLiteral("x"));
     QSignalSpy goClicks(f.form.Button2, &QPushButton::clicked);
     QSignalSpy addClicks(f.form.Button1, &QPushButton::clicked);
-    for (QWidget* focus : {static_cast<QWidget*>(f.form.ListBox1), static_cast<QWidget*>(f.form.LoopSelect)}) {
+    for (QWidget* focus :
+         {static_cast<QWidget*>(f.form.ListBox1), static_cast<QWidget*>(f.form.LoopSelect)}) {
         focus->setFocus(Qt::TabFocusReason);
         QTest::keyClick(focus, Qt::Key_Return);
         QTest::keyClick(focus, Qt::Key_Escape);
@@ -147,7 +149,8 @@ void tst_TallyloomForm::go() {
 void tst_TallyloomForm::outputEndsWithLineBreakAndCaretAtEnd() {
     Fixture f({QStringLiteral("1-3")}, QStringLiteral("item ^0^ of ^M0^\n--\n"));
     f.go(QStringLiteral("4"));
-    const QString expected = QStringLiteral("item 1 of 3\n--\nitem 2 of 3\n--\nitem 3 of 3\n--\nitem 1 of 3\n--\n");
+    const QString expected =
+        QStringLiteral("item 1 of 3\n--\nitem 2 of 3\n--\nitem 3 of 3\n--\nitem 1 of 3\n--\n");
     QCOMPARE(f.output(), expected);
     const long length = f.form.OutText->SendScintilla(QsciScintilla::SCI_GETLENGTH);
     QCOMPARE(f.form.OutText->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS), length);
@@ -223,8 +226,9 @@ void tst_TallyloomForm::tooLargeOutputIsDeclinedAndChangesNothing() {
     MessageRecorder recorder;
     f.go(QStringLiteral("9999"));
     QCOMPARE(recorder.messages.size(), 1);
-    QVERIFY2(recorder.messages.front().text.contains(QStringLiteral("Reduce the number of iterations")),
-             qPrintable(recorder.messages.front().text));
+    QVERIFY2(
+        recorder.messages.front().text.contains(QStringLiteral("Reduce the number of iterations")),
+        qPrintable(recorder.messages.front().text));
     QCOMPARE(f.output(), before);
     QCOMPARE(f.form.InText->text(), QStringLiteral("row ^0^\n"));
     QCOMPARE(f.ranges(), QStringList{QStringLiteral("1-3")});
@@ -238,12 +242,24 @@ void tst_TallyloomForm::add_data() {
     QTest::addColumn<QStringList>("ranges");
     QTest::addColumn<QString>("message");
     const QStringList before{QStringLiteral("1-2")};
-    QTest::newRow("3 and 8") << "3" << "8" << "ok" << (before + QStringList{"3-8"}) << "";
-    QTest::newRow("5 and 5") << "5" << "5" << "ok" << (before + QStringList{"5-5"}) << "";
-    QTest::newRow("emptied lower with 4") << "" << "4" << "ok" << (before + QStringList{"0-4"}) << "";
-    QTest::newRow("5 with emptied upper") << "5" << "" << "ok" << before << "Bad Value set";
-    QTest::newRow("cancel") << "3" << "8" << "cancel" << before << "";
-    QTest::newRow("title-bar close") << "3" << "8" << "close" << before << "";
+    QTest::newRow("3 and 8") << "3"
+                             << "8"
+                             << "ok" << (before + QStringList{"3-8"}) << "";
+    QTest::newRow("5 and 5") << "5"
+                             << "5"
+                             << "ok" << (before + QStringList{"5-5"}) << "";
+    QTest::newRow("emptied lower with 4") << ""
+                                          << "4"
+                                          << "ok" << (before + QStringList{"0-4"}) << "";
+    QTest::newRow("5 with emptied upper") << "5"
+                                          << ""
+                                          << "ok" << before << "Bad Value set";
+    QTest::newRow("cancel") << "3"
+                            << "8"
+                            << "cancel" << before << "";
+    QTest::newRow("title-bar close") << "3"
+                                     << "8"
+                                     << "close" << before << "";
 }
 
 void tst_TallyloomForm::add() {

@@ -10,7 +10,8 @@
 class MessageRecorder {
 public:
     MessageRecorder() {
-        MessageDialog::setInterceptor([this](const MessageDialog::Message& m) { messages.append(m); });
+        MessageDialog::setInterceptor(
+            [this](const MessageDialog::Message& m) { messages.append(m); });
     }
     ~MessageRecorder() { MessageDialog::setInterceptor({}); }
     MessageRecorder(const MessageRecorder&) = delete;
