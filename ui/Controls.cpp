@@ -4,9 +4,7 @@
 #include <QPushButton>
 
 QPushButton* makeButton(const QString& caption, QWidget* parent, const QRect& place) {
-    auto* button = new QPushButton(caption, parent);
-    button->setGeometry(place);
-    button->setAccessibleName(caption);
+    auto* button = placed(new QPushButton(caption, parent), place, caption);
     button->setAutoDefault(true);
     return button;
 }

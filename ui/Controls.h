@@ -3,9 +3,17 @@
 
 #include <QRect>
 #include <QString>
+#include <QWidget>
 
 class QPushButton;
-class QWidget;
+
+// Puts a new control at its fixed place and names it for screen readers.
+template <class Control>
+Control* placed(Control* control, const QRect& place, const QString& name) {
+    control->setGeometry(place);
+    control->setAccessibleName(name);
+    return control;
+}
 
 // A push button at a fixed place. Enter presses it while it has the focus, as Space does; no
 // button of the program is a window's default button.

@@ -13,13 +13,6 @@
 
 namespace {
 
-TSpinEdit* makeBound(const QString& name, QWidget* parent, const QRect& place) {
-    auto* field = new TSpinEdit(parent);
-    field->setGeometry(place);
-    field->setAccessibleName(name);
-    return field;
-}
-
 // The dialog shows no icon in its title bar; without one of its own it would take the program's.
 QIcon noIcon() {
     QPixmap blank(16, 16);
@@ -53,10 +46,10 @@ TEditForm::TEditForm(QWidget* parent)
     setModal(true);
     setFixedSize(282, 66);
 
-    SpinEdit1 = makeBound(QStringLiteral("From"), this, {4, 8, 121, 22});
-    Label2 = new QLabel(QStringLiteral("To"), this);
-    Label2->setGeometry(134, 12, 13, 13);
-    SpinEdit2 = makeBound(QStringLiteral("To"), this, {156, 8, 121, 22});
+    SpinEdit1 = placed(new TSpinEdit(this), {4, 8, 121, 22}, QStringLiteral("From"));
+    Label2 =
+        placed(new QLabel(QStringLiteral("To"), this), {134, 12, 13, 13}, QStringLiteral("To"));
+    SpinEdit2 = placed(new TSpinEdit(this), {156, 8, 121, 22}, QStringLiteral("To"));
     Button1 = makeButton(QStringLiteral("Ok"), this, {62, 40, 75, 21});
     Button2 = makeButton(QStringLiteral("Cancel"), this, {142, 40, 75, 21});
 

@@ -28,19 +28,6 @@ namespace {
 
 constexpr int kItemHeight = 13;
 
-QGroupBox* makeGroupBox(const QString& caption, QWidget* parent, const QRect& place) {
-    auto* box = new QGroupBox(caption, parent);
-    box->setGeometry(place);
-    return box;
-}
-
-TMemo* makePane(const QString& name, QWidget* parent, const QRect& place) {
-    auto* pane = new TMemo(parent);
-    pane->setGeometry(place);
-    pane->setAccessibleName(name);
-    return pane;
-}
-
 QString aboutText() {
     return QStringLiteral(
         "Tallyloom V1.0\n"
@@ -80,12 +67,12 @@ TTallyloomForm::TTallyloomForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 void TTallyloomForm::createRangeBox(QWidget* client) {
-    GroupBox1 = makeGroupBox(QStringLiteral("Replacement Table"), client, {0, 0, 147, 160});
-    ListBox1 = new QListWidget(GroupBox1);
-    ListBox1->setGeometry(2, 15, 143, 110);
+    GroupBox1 = placed(new QGroupBox(QStringLiteral("Replacement Table"), client), {0, 0, 147, 160},
+                       QStringLiteral("Replacement Table"));
+    ListBox1 =
+        placed(new QListWidget(GroupBox1), {2, 15, 143, 110}, QStringLiteral("Replacement Table"));
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setUniformItemSizes(true);
-    ListBox1->setAccessibleName(QStringLiteral("Replacement Table"));
     ListBox1->viewport()->installEventFilter(this);
     Button1 = makeButton(QStringLiteral("Add"), GroupBox1, {4, 128, 45, 25});
     EditBtn = makeButton(QStringLiteral("Edit"), GroupBox1, {50, 128, 45, 25});
@@ -95,28 +82,27 @@ void TTallyloomForm::createRangeBox(QWidget* client) {
 }
 
 void TTallyloomForm::createInputBox(QWidget* client) {
-    GroupBox3 = makeGroupBox(QStringLiteral("Input"), client, {147, 0, 441, 160});
-    InText = makePane(QStringLiteral("Input"), GroupBox3, {2, 15, 437, 143});
+    GroupBox3 = placed(new QGroupBox(QStringLiteral("Input"), client), {147, 0, 441, 160},
+                       QStringLiteral("Input"));
+    InText = placed(new TMemo(GroupBox3), {2, 15, 437, 143}, QStringLiteral("Input"));
 }
 
 void TTallyloomForm::createOutputBox(QWidget* client) {
-    GroupBox2 = makeGroupBox(QStringLiteral("Output"), client, {0, 160, 588, 158});
-    OutText = makePane(QStringLiteral("Output"), GroupBox2, {2, 15, 584, 141});
+    GroupBox2 = placed(new QGroupBox(QStringLiteral("Output"), client), {0, 160, 588, 158},
+                       QStringLiteral("Output"));
+    OutText = placed(new TMemo(GroupBox2), {2, 15, 584, 141}, QStringLiteral("Output"));
 }
 
 void TTallyloomForm::createPanel(QWidget* client) {
-    Panel1 = new QFrame(client);
-    Panel1->setGeometry(0, 318, 588, 26);
+    Panel1 = placed(new QFrame(client), {0, 318, 588, 26}, QStringLiteral("Run"));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Button2 = makeButton(QStringLiteral("Go!"), Panel1, {4, 6, 75, 15});
-    Label1 = new QLabel(QStringLiteral("Iterations"), Panel1);
-    Label1->setGeometry(90, 6, 43, 13);
-    LoopSelect = new TSpinEdit(Panel1);
-    LoopSelect->setGeometry(136, 2, 121, 22);
+    Label1 = placed(new QLabel(QStringLiteral("Iterations"), Panel1), {90, 6, 43, 13},
+                    QStringLiteral("Iterations"));
+    LoopSelect = placed(new TSpinEdit(Panel1), {136, 2, 121, 22}, QStringLiteral("Iterations"));
     LoopSelect->setMinValue(1);
     LoopSelect->setMaxValue(9999);
     LoopSelect->setValue(1);
-    LoopSelect->setAccessibleName(QStringLiteral("Iterations"));
     Label1->setBuddy(LoopSelect);
 }
 
