@@ -43,7 +43,11 @@ keys shift+Tab Return                    # "Go!"
 keys shift+Tab shift+Tab ctrl+a ctrl+c   # input pane, output pane: copy all of it
 
 expected=$'item 1 of 3\nitem 2 of 3\nitem 3 of 3\nitem 1 of 3'
-copied=$(timeout 5 xclip -o -selection clipboard) || fail "nothing on the clipboard"
+for _ in $(seq 25); do  # the program may still be taking the copy
+    copied=$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)
+    [[ "$copied" == "$expected" ]] && break
+    sleep 0.2
+done
 [[ "$copied" == "$expected" ]] || fail "output was «$copied»"
 
 keys alt+f e                             # File, Exit
