@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The engine's run on the large case, beside memcpy of the same number of bytes: the ceiling.
-// Argument 1 offers the output buffer for huge pages as the window does; 0 takes plain pages.
+// The engine's run on the large case, plain and with formatted fields, beside memcpy of the same
+// number of bytes: the ceiling. Argument 0 collects the output into plain pages, 1 into a buffer
+// offered for huge pages, 2 only streams it in chunks (as the window's pane and the command line
+// take it), so the figure is the engine's own.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -15,53 +17,73 @@ namespace {
 using namespace tally;
 
 constexpr std::string_view kLineBreak = "\n";
+enum Mode { kPlainPages, kHugePages, kStreamed };
 
-std::string freshBuffer(const benchmark::State& state, std::size_t bytes) {
-    std::string buffer;
-    if (state.range(0) != 0) {
-        reserveOutput(buffer, bytes);
-    }
-    return buffer;
-}
-
-std::size_t runLargeCase(std::string& output, const std::string& input) {
+std::size_t runCase(benchmark::State& state, const std::string& input) {
     CounterTable table;
-    ExpansionRun run(table, bench::kLargeRanges, input);
-    run.writeTo(output, bench::kLargeIterations, kLineBreak);
+    ExpansionRun run(table, bench::kLargeRanges, input, kLineBreak);
+    std::size_t bytes = 0;
+    if (state.range(0) == kStreamed) {
+        run.writeTo(
+            [&](std::string_view chunk) {
+                benchmark::DoNotOptimize(chunk.data());
+                bytes += chunk.size();
+            },
+            bench::kLargeIterations);
+        return bytes;
+    }
+    std::string output;
+    if (state.range(0) == kHugePages) {
+        reserveOutput(output, run.outputBound(bench::kLargeIterations));
+    }
+    run.writeTo([&](std::string_view chunk) { output.append(chunk); }, bench::kLargeIterations);
+    benchmark::DoNotOptimize(output.data());
     return output.size();
 }
 
-std::size_t largeBound(const std::string& input) {
-    CounterTable table;
-    return ExpansionRun(table, bench::kLargeRanges, input)
-        .outputBound(bench::kLargeIterations, kLineBreak);
-}
-
-void EngineRun(benchmark::State& state) {
-    const std::string input = bench::largeTemplate();
-    const std::size_t bound = largeBound(input);
+void measure(benchmark::State& state, const std::string& input) {
     std::size_t bytes = 0;
     for (auto _ : state) {
-        std::string output = freshBuffer(state, bound);
-        bytes = runLargeCase(output, input);
-        benchmark::DoNotOptimize(output.data());
+        bytes = runCase(state, input);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(EngineRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void EngineRun(benchmark::State& state) { measure(state, bench::largeTemplate()); }
+BENCHMARK(EngineRun)->Arg(kPlainPages)->Arg(kHugePages)->Arg(kStreamed)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void EngineRunFormatted(benchmark::State& state) { measure(state, bench::formattedTemplate()); }
+BENCHMARK(EngineRunFormatted)->Arg(kPlainPages)->Arg(kHugePages)->Arg(kStreamed)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void Memcpy(benchmark::State& state) {
+    CounterTable table;
+    ExpansionRun run(table, bench::kLargeRanges, bench::largeTemplate(), kLineBreak);
     std::string source;
-    runLargeCase(source, bench::largeTemplate());
+    run.writeTo([&](std::string_view chunk) { source.append(chunk); }, bench::kLargeIterations);
     for (auto _ : state) {
-        std::string target = freshBuffer(state, source.size());
+        std::string target;
+        if (state.range(0) == kHugePages) {
+            reserveOutput(target, source.size());
+        }
         target.resize(source.size());
         std::memcpy(target.data(), source.data(), source.size());
         benchmark::DoNotOptimize(target.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * source.size()));
 }
-BENCHMARK(Memcpy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Memcpy)->Arg(kPlainPages)->Arg(kHugePages)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One counter, one field, one line a pass: the cost of a pass itself, as `seq` would count.
+void CountPass(benchmark::State& state) {
+    constexpr std::int32_t kPasses = 10'000'000;
+    for (auto _ : state) {
+        CounterTable table;
+        ExpansionRun run(table, {"1-10000000"}, "^0^", kLineBreak);
+        run.writeTo([](std::string_view chunk) { benchmark::DoNotOptimize(chunk.data()); }, kPasses);
+    }
+    state.SetItemsProcessed(state.iterations() * kPasses);
+}
+BENCHMARK(CountPass)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -51,7 +51,7 @@ double timeGo(TTallyloomForm& form, int iterations) {
 double timeNaive(const std::vector<std::string>& ranges, const std::string& input, int iterations) {
     CounterTable table;
     std::string output;
-    ExpansionRun(table, ranges, input).writeTo(output, iterations, "\n");
+    ExpansionRun(table, ranges, input, "\n").writeTo([&](std::string_view chunk) { output.append(chunk); }, iterations);
     QPlainTextEdit pane;
     pane.resize(584, 141);
     pane.show();

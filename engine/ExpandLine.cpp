@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExpandLine.h"
 
+#include <algorithm>
+
 #include "CounterTable.h"
 #include "FieldScanner.h"
+#include "FieldValue.h"
+#include "IntegerText.h"
 
 namespace tally {
 
@@ -11,7 +15,19 @@ std::string ExpandLine(std::string_view line, const CounterTable& table) {
     result.reserve(line.size());
     scanFields(
         line, [&](std::string_view text) { result.append(text); },
-        [&](std::string_view name) { result.append(table.lookup(name)); });
+        [&](std::string_view field) {
+            const FieldSpec spec = parseFieldSpec(field);
+            if (!spec.valid) {
+                return;
+            }
+            const std::string_view text = table.lookup(spec.name);
+            const FieldFormat* format = spec.format ? &*spec.format : nullptr;
+            const FieldValue value{text, format != nullptr ? readInteger(text) : std::nullopt};
+            const std::size_t start = result.size();
+            result.resize(start + std::max(text.size(), format ? format->sizeBound() : 0));
+            result.resize(static_cast<std::size_t>(
+                writeField(result.data() + start, value, format) - result.data()));
+        });
     return result;
 }
 

@@ -8,8 +8,9 @@ namespace tally {
 
 class CounterTable;
 
-// Replaces every field «^name^» of a template line by the counter table's value for that name.
-// Never fails: a name the table lacks gives the empty text.
+// Replaces every field «^name^» or «^name:format^» of a template line by the counter table's
+// value for that name, formatted where a format is given. Never fails: a name the table lacks,
+// or a format outside the grammar, gives the empty text.
 std::string ExpandLine(std::string_view line, const CounterTable& table);
 
 }  // namespace tally

@@ -1,42 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExpansionRun.h"
 
-#include <cstring>
+#include <algorithm>
 #include <limits>
+#include <numeric>
 
 #include "CounterTable.h"
 #include "Counters.h"
 #include "TextLines.h"
 
 namespace tally {
+namespace {
 
-ExpansionRun::ExpansionRun(CounterTable& table, const std::vector<std::string>& ranges,
-                           std::string_view input)
-    : table_(table), rangeCount_(ranges.size()) {
-    table_.clear();
-    buildCounters(table_, ranges);
-    const auto lines = splitLines(input);
-    lines_.reserve(lines.size());
-    for (std::string_view line : lines) {
-        lines_.emplace_back(line, table_);
-    }
-    readValues();
+CounterTable& rebuilt(CounterTable& table, const std::vector<std::string>& ranges) {
+    table.clear();
+    buildCounters(table, ranges);
+    return table;
 }
 
-void ExpansionRun::readValues() {
-    values_.resize(table_.size());
-    for (std::size_t i = 0; i < values_.size(); ++i) {
-        values_[i] = table_.valueAt(i);
-    }
-}
-
-std::uint64_t ExpansionRun::outputBound(std::int32_t iterations, std::string_view lineBreak) const {
+std::uint64_t saturatingProduct(std::uint64_t perPass, std::int32_t iterations) {
     if (iterations <= 0) {
         return 0;
-    }
-    std::uint64_t perPass = 0;
-    for (const LineTemplate& line : lines_) {
-        perPass += line.sizeBound(values_) + lineBreak.size();
     }
     const auto passes = static_cast<std::uint64_t>(iterations);
     if (perPass > std::numeric_limits<std::uint64_t>::max() / passes) {
@@ -45,30 +29,49 @@ std::uint64_t ExpansionRun::outputBound(std::int32_t iterations, std::string_vie
     return perPass * passes;
 }
 
-void ExpansionRun::writeTo(std::string& output, std::int32_t iterations,
-                           std::string_view lineBreak) {
-    output.clear();
-    // One allocation up front: growing by doubling would copy the output several times over.
-    output.reserve(static_cast<std::size_t>(outputBound(iterations, lineBreak)));
-    for (std::int32_t pass = 0; pass < iterations; ++pass) {
-        writePass(output, lineBreak);
-        advanceCounters(table_, rangeCount_);
-        readValues();
+}  // namespace
+
+ExpansionRun::ExpansionRun(CounterTable& table, const std::vector<std::string>& ranges,
+                           std::string_view input, std::string_view lineBreak)
+    : counters_(rebuilt(table, ranges), ranges.size()) {
+    const auto lines = splitLines(input);
+    lines_.reserve(lines.size());
+    lineBounds_.reserve(lines.size());
+    for (std::string_view line : lines) {
+        lines_.emplace_back(line, table, lineBreak);
+        lineBounds_.push_back(lines_.back().sizeBound(counters_.values()));
     }
 }
 
-void ExpansionRun::writePass(std::string& output, std::string_view lineBreak) {
-    std::size_t size = 0;
-    for (const LineTemplate& line : lines_) {
-        size += line.expandedSize(values_) + lineBreak.size();
+std::uint64_t ExpansionRun::outputBound(std::int32_t iterations) const {
+    return saturatingProduct(std::accumulate(lineBounds_.begin(), lineBounds_.end(), std::uint64_t{0}),
+                             iterations);
+}
+
+std::uint64_t ExpansionRun::lineCount(std::int32_t iterations) const {
+    return saturatingProduct(lines_.size(), iterations);
+}
+
+void ExpansionRun::writeTo(const OutputSink& sink, std::int32_t iterations) {
+    ChunkedOutput output(sink, lineBounds_.empty() ? 0 : *std::max_element(lineBounds_.begin(), lineBounds_.end()));
+    try {
+        for (std::int32_t pass = 0; pass < iterations; ++pass) {
+            writePass(output);
+            counters_.advance();
+        }
+        output.flush();
+    } catch (...) {
+        output.flushAfterError();
+        counters_.storeInTable();
+        throw;
     }
-    const std::size_t start = output.size();
-    output.resize(start + size);
-    char* out = output.data() + start;
-    for (const LineTemplate& line : lines_) {
-        out = line.expandTo(out, values_);
-        std::memcpy(out, lineBreak.data(), lineBreak.size());
-        out += lineBreak.size();
+    counters_.storeInTable();
+}
+
+void ExpansionRun::writePass(ChunkedOutput& output) {
+    const std::vector<FieldValue>& values = counters_.values();
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        output.commit(lines_[i].expandTo(output.room(lineBounds_[i]), values));
     }
 }
 

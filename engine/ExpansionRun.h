@@ -6,35 +6,40 @@
 #include <string_view>
 #include <vector>
 
+#include "ChunkedOutput.h"
 #include "LineTemplate.h"
+#include "RunCounters.h"
 
 namespace tally {
 
 class CounterTable;
 
 // One press of "Go!": the template lines written once per iteration, every counter stepping
-// after each pass. Construction clears and rebuilds the counter table; nothing is written until
-// writeTo, so a caller can first check the size bound and decline the run.
+// after each pass, each line followed by `lineBreak`. Construction clears and rebuilds the
+// counter table; nothing is written until writeTo, so a caller can first look at the size and
+// decline the run.
 class ExpansionRun {
 public:
     ExpansionRun(CounterTable& table, const std::vector<std::string>& ranges,
-                 std::string_view input);
+                 std::string_view input, std::string_view lineBreak);
 
     // At least as many bytes as writeTo would produce for `iterations`; saturates.
-    std::uint64_t outputBound(std::int32_t iterations, std::string_view lineBreak) const;
+    std::uint64_t outputBound(std::int32_t iterations) const;
 
-    // Replaces `output` with the expanded lines, each followed by `lineBreak`. When an error ends
-    // the run, the lines of the passes finished before it stay in `output`.
-    void writeTo(std::string& output, std::int32_t iterations, std::string_view lineBreak);
+    // Exactly the number of lines writeTo would produce for `iterations`.
+    std::uint64_t lineCount(std::int32_t iterations) const;
+
+    // Hands the output to `sink` in chunks. When an error ends the run, the lines of the passes
+    // finished before it reach the sink first, unless the sink itself failed; the counter table
+    // keeps the state the run reached.
+    void writeTo(const OutputSink& sink, std::int32_t iterations);
 
 private:
-    void writePass(std::string& output, std::string_view lineBreak);
-    void readValues();
+    void writePass(ChunkedOutput& output);
 
-    CounterTable& table_;
-    std::size_t rangeCount_;
+    RunCounters counters_;
     std::vector<LineTemplate> lines_;
-    std::vector<std::string_view> values_;
+    std::vector<std::size_t> lineBounds_;
 };
 
 }  // namespace tally

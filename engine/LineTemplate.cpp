@@ -15,14 +15,12 @@ constexpr std::size_t kWidestInteger = 11;
 
 }  // namespace
 
-LineTemplate::LineTemplate(std::string_view line, const CounterTable& table) {
+LineTemplate::LineTemplate(std::string_view line, const CounterTable& table,
+                           std::string_view lineBreak) {
     scanFields(
         line, [&](std::string_view text) { addLiteral(text); },
-        [&](std::string_view name) {
-            if (const auto index = table.indexOf(name)) {
-                pieces_.push_back({static_cast<std::uint32_t>(*index), 0, 0});
-            }
-        });
+        [&](std::string_view field) { addField(field, table); });
+    addLiteral(lineBreak);
 }
 
 void LineTemplate::addLiteral(std::string_view text) {
@@ -35,32 +33,43 @@ void LineTemplate::addLiteral(std::string_view text) {
     }
 }
 
-std::size_t LineTemplate::expandedSize(const std::vector<std::string_view>& values) const {
-    std::size_t size = literals_.size();
-    for (const Piece& piece : pieces_) {
-        if (piece.entry != kLiteral) {
-            size += values[piece.entry].size();
-        }
+void LineTemplate::addField(std::string_view field, const CounterTable& table) {
+    const FieldSpec spec = parseFieldSpec(field);
+    const auto index = spec.valid ? table.indexOf(spec.name) : std::nullopt;
+    if (!index) {
+        return;
     }
-    return size;
+    std::uint32_t format = kPlain;
+    if (spec.format) {
+        format = static_cast<std::uint32_t>(formats_.size());
+        formats_.push_back(*spec.format);
+    }
+    pieces_.push_back({static_cast<std::uint32_t>(*index), format, 0});
 }
 
-char* LineTemplate::expandTo(char* out, const std::vector<std::string_view>& values) const {
+const FieldFormat* LineTemplate::formatOf(const Piece& piece) const {
+    return piece.offset == kPlain ? nullptr : &formats_[piece.offset];
+}
+
+char* LineTemplate::expandTo(char* out, const std::vector<FieldValue>& values) const {
     for (const Piece& piece : pieces_) {
-        const std::string_view text =
-            piece.entry == kLiteral ? std::string_view(literals_).substr(piece.offset, piece.length)
-                                    : values[piece.entry];
-        std::memcpy(out, text.data(), text.size());
-        out += text.size();
+        if (piece.entry == kLiteral) {
+            std::memcpy(out, literals_.data() + piece.offset, piece.length);
+            out += piece.length;
+        } else {
+            out = writeField(out, values[piece.entry], formatOf(piece));
+        }
     }
     return out;
 }
 
-std::uint64_t LineTemplate::sizeBound(const std::vector<std::string_view>& values) const {
-    std::uint64_t size = literals_.size();
+std::size_t LineTemplate::sizeBound(const std::vector<FieldValue>& values) const {
+    std::size_t size = literals_.size();
     for (const Piece& piece : pieces_) {
         if (piece.entry != kLiteral) {
-            size += std::max(values[piece.entry].size(), kWidestInteger);
+            const FieldFormat* format = formatOf(piece);
+            const std::size_t widest = format ? format->sizeBound() : kWidestInteger;
+            size += std::max(values[piece.entry].text.size(), widest);
         }
     }
     return size;

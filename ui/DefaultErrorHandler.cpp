@@ -35,8 +35,10 @@ QString messageOf(std::exception_ptr error) {
 
 }  // namespace
 
-void showErrorBox(std::exception_ptr error) {
+void showErrorBox(std::exception_ptr error) { showErrorMessage(messageOf(error)); }
+
+void showErrorMessage(const QString& message) {
     MessageDialog::show(QApplication::activeWindow(),
                         {applicationTitle(QCoreApplication::applicationFilePath()),
-                         withFullStop(messageOf(error)), MessageDialog::Icon::Error});
+                         withFullStop(message), MessageDialog::Icon::Error});
 }

@@ -17,6 +17,9 @@ QString withFullStop(const QString& message);
 
 void showErrorBox(std::exception_ptr error);
 
+// The same box for a message of the program's own.
+void showErrorMessage(const QString& message);
+
 template <class Body>
 void guarded(Body&& body) noexcept {
     try {

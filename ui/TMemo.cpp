@@ -5,13 +5,15 @@
 
 #include <QWheelEvent>
 
+#include "DefaultErrorHandler.h"
+#include "PaneLoader.h"
+
 TMemo::TMemo(QWidget* parent) : QsciScintilla(parent) {
     setUtf8(true);
     for (int margin = 0; margin < 5; ++margin) {
         setMarginWidth(margin, 0);
     }
     setWrapMode(WrapNone);
-    setEolMode(kLineBreak.size() == 2 ? EolWindows : EolUnix);
     setAutoIndent(false);
     setCaretLineVisible(false);
     setBraceMatching(NoBraceMatch);
@@ -26,6 +28,9 @@ TMemo::TMemo(QWidget* parent) : QsciScintilla(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     SendScintilla(SCI_HIDESELECTION, 1);
     removeEditorKeys();
+    // The binding keeps a reference to the pane's first document for the pane's whole life; the
+    // text lives in documents of the pane's own, so that replacing one frees it.
+    clearDocument();
 }
 
 void TMemo::removeEditorKeys() {
@@ -59,19 +64,52 @@ std::string_view TMemo::utf8Text() {
     return {data, length};
 }
 
+std::uint64_t TMemo::fillCost(std::uint64_t bytes, std::uint64_t lines) {
+    // Measured with tallyloom_bench_ui --fill-cost (QScintilla 2.13): the document allocates the
+    // expected bytes once, and its line index costs up to PER_LINE bytes a line at the peak of
+    // its growth.
+    constexpr std::uint64_t kPerLine = 16;
+    const std::uint64_t perLine = lines > UINT64_MAX / kPerLine ? UINT64_MAX : lines * kPerLine;
+    return bytes > UINT64_MAX - perLine ? UINT64_MAX : bytes + perLine;
+}
+
 void TMemo::setUtf8Text(std::string_view text) {
-    // Undo history would hold a second copy of a large output.
-    SendScintilla(SCI_SETUNDOCOLLECTION, 0);
-    SendScintilla(SCI_CLEARALL);
-    // Each modification notice carries the inserted text, which listeners copy into a QString:
-    // for a large output that doubles the time and the memory of the fill.
-    const long mask = SendScintilla(SCI_GETMODEVENTMASK);
-    SendScintilla(SCI_SETMODEVENTMASK, 0);
-    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.data());
-    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    PaneLoader loader(*this, text.size());
+    loader.add(text);
+    loader.finish();
+}
+
+void TMemo::clearDocument() {
+    // The pane has no styling, so its documents keep no style byte beside each text byte.
+    showDocument(reinterpret_cast<void*>(  // NOLINT(performance-no-int-to-ptr)
+        SendScintilla(SCI_CREATEDOCUMENT, 0, static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE))));
+}
+
+void TMemo::showDocument(void* document) {
+    SendScintilla(SCI_SETDOCPOINTER, 0, document);
+    // The pane took its own reference; the creator's goes, so the document dies with the pane's.
+    SendScintilla(SCI_RELEASEDOCUMENT, 0, document);
+    // These settings belong to the document, not to the pane.
+    SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
+    SendScintilla(SCI_SETEOLMODE, kLineBreak.size() == 2 ? SC_EOL_CRLF : SC_EOL_LF);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_DOCUMENTEND);
+}
+
+bool TMemo::event(QEvent* event) {
+    // Editing can run out of memory (a paste, a copy of a huge selection); that ends in the
+    // error box, not in an abort.
+    bool handled = true;
+    guarded([&] { handled = QsciScintilla::event(event); });
+    return handled;
+}
+
+bool TMemo::viewportEvent(QEvent* event) {
+    bool handled = true;
+    guarded([&] { handled = QsciScintilla::viewportEvent(event); });
+    return handled;
 }
 
 bool TMemo::focusNextPrevChild(bool next) {

@@ -3,6 +3,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <cstdint>
 #include <string_view>
 
 // A plain multi-line text pane: no margins, no highlighting, no word wrap, no extras. Its text is
@@ -19,13 +20,24 @@ public:
 
     explicit TMemo(QWidget* parent = nullptr);
 
+    // What filling a pane with `bytes` of text in `lines` lines costs the process at the peak.
+    static std::uint64_t fillCost(std::uint64_t bytes, std::uint64_t lines);
+
     // A view of the pane's own buffer; valid until the pane's text next changes.
     std::string_view utf8Text();
 
     // Replaces the whole text in one step and puts the caret at its end.
     void setUtf8Text(std::string_view text);
 
+    // Empties the pane by giving it a new document; the old one is freed.
+    void clearDocument();
+
+    // Shows `document`, taking over its creator's reference, with the caret at its end.
+    void showDocument(void* document);
+
 protected:
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

@@ -10,7 +10,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <stdexcept>
+#include <QApplication>
 
 #include "Controls.h"
 #include "DefaultErrorHandler.h"
@@ -19,8 +19,9 @@
 #include "ExpansionRun.h"
 #include "IntegerText.h"
 #include "MessageDialog.h"
-#include "OutputBuffer.h"
+#include "PaneLoader.h"
 #include "RangeEntry.h"
+#include "SystemMemory.h"
 #include "TMemo.h"
 #include "TSpinEdit.h"
 
@@ -152,31 +153,51 @@ std::vector<std::string> TTallyloomForm::rangeEntries() const {
     return entries;
 }
 
-void TTallyloomForm::checkOutputSize(std::uint64_t bytes) const {
-    if (bytes <= outputLimit_) {
-        return;
+std::optional<QString> TTallyloomForm::refusalFor(std::uint64_t bytes, std::uint64_t lines) const {
+    const std::uint64_t cost = TMemo::fillCost(bytes, lines);
+    const std::uint64_t allowed = std::min(memoryCeiling_, memoryHeadroom());
+    if (cost <= allowed) {
+        return std::nullopt;
     }
     const QLocale locale;
-    const QString message =
-        QStringLiteral(
-            "The output would take up to %1, more than the %2 this program can hold. "
-            "Reduce the number of iterations or the input lines.")
-            .arg(locale.formattedDataSize(
-                     static_cast<qint64>(std::min<std::uint64_t>(bytes, INT64_MAX))),
-                 locale.formattedDataSize(static_cast<qint64>(outputLimit_)));
-    throw std::length_error(message.toStdString());
+    const auto size = [&](std::uint64_t value) {
+        return locale.formattedDataSize(static_cast<qint64>(std::min<std::uint64_t>(value, INT64_MAX)));
+    };
+    return QStringLiteral(
+               "This run would make up to %1 of output and need about %2 of memory to show it, "
+               "but this program can use %3 now. Reduce the number of iterations or the input "
+               "lines, or write the output to a file with tallyloom-cli, which writes runs of "
+               "any size, for example:\n\ntallyloom-cli %4-n %5 -o output.txt template.txt")
+        .arg(size(bytes), size(cost), size(allowed), cliRanges(), LoopSelect->text());
+}
+
+QString TTallyloomForm::cliRanges() const {
+    QString options;
+    for (int row = 0; row < ListBox1->count(); ++row) {
+        options += QStringLiteral("-r %1 ").arg(ListBox1->item(row)->text());
+    }
+    return options;
 }
 
 void TTallyloomForm::Button2Click() {
-    tally::ExpansionRun run(CounterTable, rangeEntries(), InText->utf8Text());
+    tally::ExpansionRun run(CounterTable, rangeEntries(), InText->utf8Text(), TMemo::kLineBreak);
     const std::int32_t iterations = LoopSelect->value();
-    const std::uint64_t bound = run.outputBound(iterations, TMemo::kLineBreak);
-    checkOutputSize(bound);
-    std::string output;
-    // Whatever the run made reaches the pane, also when an error ends it early.
-    const auto showOutput = qScopeGuard([&] { OutText->setUtf8Text(output); });
-    reserveOutput(output, static_cast<std::size_t>(bound));
-    run.writeTo(output, iterations, TMemo::kLineBreak);
+    const std::uint64_t bytes = run.outputBound(iterations);
+    if (const auto refusal = refusalFor(bytes, run.lineCount(iterations))) {
+        showErrorMessage(*refusal);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto idle = qScopeGuard([]() noexcept { QApplication::restoreOverrideCursor(); });
+    PaneLoader pane(*OutText, static_cast<std::size_t>(bytes));
+    try {
+        run.writeTo([&](std::string_view chunk) { pane.add(chunk); }, iterations);
+    } catch (...) {
+        // The lines of the passes made before the error stay in the output.
+        pane.finish();
+        throw;
+    }
+    pane.finish();
 }
 
 void TTallyloomForm::Exit1Click() { close(); }

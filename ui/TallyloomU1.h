@@ -26,34 +26,34 @@ class TTallyloomForm : public QMainWindow {
     Q_OBJECT
 
 public:
-    // Output larger than this is declined before the run: it would not fit in memory once the
-    // output pane has taken its own copy.
-    static constexpr std::uint64_t kOutputLimitBytes = std::uint64_t{256} << 20u;
+    // A run whose output would cost the process more memory than this is declined before it
+    // starts, however much the system could give: a pane of gigabytes is of no use to a person.
+    static constexpr std::uint64_t kMemoryCeilingBytes = std::uint64_t{1} << 30u;
 
     explicit TTallyloomForm(QWidget* parent = nullptr);
 
     // Expands one template line with the counters as the last run left them.
     std::string ExpandLine(std::string_view line) const;
 
-    void setOutputLimit(std::uint64_t bytes) { outputLimit_ = bytes; }
+    void setMemoryCeiling(std::uint64_t bytes) { memoryCeiling_ = bytes; }
 
-    QGroupBox* GroupBox1;
-    QListWidget* ListBox1;
-    QPushButton* Button1;
-    QPushButton* EditBtn;
-    QPushButton* DelBtn;
-    QGroupBox* GroupBox3;
-    TMemo* InText;
-    QGroupBox* GroupBox2;
-    TMemo* OutText;
-    QFrame* Panel1;
-    QPushButton* Button2;
-    QLabel* Label1;
-    TSpinEdit* LoopSelect;
-    QMenu* File1;
-    QAction* Exit1;
-    QMenu* Help1;
-    QAction* About1;
+    QGroupBox* GroupBox1;     // "Replacement Table"
+    QListWidget* ListBox1;    // the range list
+    QPushButton* Button1;     // "Add"
+    QPushButton* EditBtn;     // "Edit"
+    QPushButton* DelBtn;      // "Remove"
+    QGroupBox* GroupBox3;     // "Input"
+    TMemo* InText;            // the template lines
+    QGroupBox* GroupBox2;     // "Output"
+    TMemo* OutText;           // the run's output
+    QFrame* Panel1;           // the raised bar at the bottom
+    QPushButton* Button2;     // "Go!"
+    QLabel* Label1;           // "Iterations"
+    TSpinEdit* LoopSelect;    // the iteration count
+    QMenu* File1;             // "File"
+    QAction* Exit1;           // "Exit"
+    QMenu* Help1;             // "Help"
+    QAction* About1;          // "About..."
 
 private slots:
     void Button2Click();
@@ -81,10 +81,11 @@ private:
     std::optional<int> selectedRange() const;
     void appendRange(const QString& entry);
     void updateRangeButtons();
-    void checkOutputSize(std::uint64_t bytes) const;
+    std::optional<QString> refusalFor(std::uint64_t bytes, std::uint64_t lines) const;
+    QString cliRanges() const;
     std::optional<QString> askForRange(const QString& caption, const QString* entry);
     void centreOnWindow(TEditForm& dialog) const;
 
     tally::CounterTable CounterTable;
-    std::uint64_t outputLimit_ = kOutputLimitBytes;
+    std::uint64_t memoryCeiling_ = kMemoryCeilingBytes;
 };

@@ -1,27 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "CounterTable.h"
+#include "FieldValue.h"
+#include "IntegerText.h"
 #include "LineTemplate.h"
 
 namespace tally {
 
-// A line expanded the way a run does it: resolved once against the table, then copied out.
+// A line expanded the way a run does it: resolved once against the table, then written into a
+// buffer of the template's own size bound (a sanitizer build catches a bound that is too small).
 inline std::string expandByTemplate(std::string_view line, const CounterTable& table) {
-    std::vector<std::string_view> values;
+    std::vector<FieldValue> values;
     for (std::size_t i = 0; i < table.size(); ++i) {
-        values.push_back(table.valueAt(i));
+        values.push_back({table.valueAt(i), readInteger(table.valueAt(i))});
     }
-    const LineTemplate resolved(line, table);
-    std::string out(resolved.expandedSize(values), '\0');
-    if (resolved.expandTo(out.data(), values) != out.data() + out.size()) {
-        std::abort();  // the size and the copy disagree
-    }
+    const LineTemplate resolved(line, table, "");
+    std::string out(resolved.sizeBound(values), '\0');
+    out.resize(static_cast<std::size_t>(resolved.expandTo(out.data(), values) - out.data()));
     return out;
 }
 

@@ -54,14 +54,22 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"NoCaret", "plain text", "plain text"},
         LineCase{"Utf8AroundField", "\xC3\xA9^0^\xE2\x82\xAC",
                  "\xC3\xA9"
-                 "4\xE2\x82\xAC"}),
+                 "4\xE2\x82\xAC"},
+        LineCase{"ZeroPadded", "id^0:03^", "id004"},
+        LineCase{"Aligned", "[^0:>4^][^0:<4^][^0:*>4^]", "[   4][4   ][***4]"},
+        LineCase{"Bases", "^M0:x^ ^M0:#06x^ ^M0:b^ ^M0:#o^", "9 0x0009 1001 0o11"},
+        LineCase{"SignAndNames", "^0:+^ ^M0:03^ ^s0:02^", "+4 009 02"},
+        LineCase{"EmptyFormat", "^0:^", "4"}, LineCase{"InvalidFormat", "[^0:3z^]", "[]"},
+        LineCase{"UnknownNameWithFormat", "[^q:03^]", "[]"},
+        LineCase{"NameWithColonIsNotFound", "[^1:03^]", "[]"},
+        LineCase{"FormatAfterEscape", "^^^0:03^", "^004"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The resolved template is the fast path of a run; it must agree byte for byte with the plain
 // left-to-right expansion on any line and any table, carets, escapes and unknown names included.
 TEST(ResolvedTemplate, MatchesExpandLineOnRandomLinesAndTables) {
     std::mt19937 random(20261216);
-    const std::string alphabet = "^^^^01SMsm=- x";
+    const std::string alphabet = "^^^^01SMsm=- x:::#<>*+5bX";
     auto randomText = [&](std::size_t maxLength) {
         std::string text(random() % (maxLength + 1), ' ');
         for (char& c : text) {
@@ -72,7 +80,7 @@ TEST(ResolvedTemplate, MatchesExpandLineOnRandomLinesAndTables) {
     for (int round = 0; round < 20000; ++round) {
         CounterTable table;
         for (int entries = static_cast<int>(random() % 6); entries > 0; --entries) {
-            table.assign(randomText(3), randomText(4));
+            table.assign(randomText(3), random() % 2 ? std::to_string(static_cast<std::int32_t>(random())) : randomText(4));
         }
         const std::string line = randomText(24);
         ASSERT_EQ(expandByTemplate(line, table), ExpandLine(line, table))

@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "ConversionError.h"
 #include "CounterTable.h"
+#include "Counters.h"
+#include "ExpandLine.h"
 #include "ExpansionRun.h"
 #include "TextLines.h"
 
@@ -45,13 +50,18 @@ struct RunCase {
     std::string_view output;
 };
 
+OutputSink appendTo(std::string& output) {
+    return [&output](std::string_view chunk) { output.append(chunk); };
+}
+
 std::string run(CounterTable& table, const std::vector<std::string>& ranges, std::string_view input,
                 std::int32_t iterations) {
-    std::string output = "left over from before\n";
-    ExpansionRun expansion(table, ranges, input);
-    const std::uint64_t bound = expansion.outputBound(iterations, "\n");
-    expansion.writeTo(output, iterations, "\n");
-    EXPECT_LE(output.size(), bound);
+    std::string output;
+    ExpansionRun expansion(table, ranges, input, "\n");
+    expansion.writeTo(appendTo(output), iterations);
+    EXPECT_LE(output.size(), expansion.outputBound(iterations));
+    EXPECT_EQ(static_cast<std::uint64_t>(std::count(output.begin(), output.end(), '\n')),
+              expansion.lineCount(iterations));
     return output;
 }
 
@@ -93,25 +103,96 @@ TEST(Run, TwoRunsInARowGiveTheSameOutput) {
 TEST(Run, ErrorKeepsTheLinesMadeBeforeIt) {
     CounterTable table;
     std::string output;
-    ExpansionRun expansion(table, {"x-5"}, "v=^0^\nend");
-    EXPECT_THROW(expansion.writeTo(output, 3, "\n"), ConversionError);
+    ExpansionRun expansion(table, {"x-5"}, "v=^0^\nend", "\n");
+    EXPECT_THROW(expansion.writeTo(appendTo(output), 3), ConversionError);
     EXPECT_EQ(output, "v=x\nend\n");
+}
+
+TEST(Run, FailingSinkIsNotCalledAgain) {
+    CounterTable table;
+    int calls = 0;
+    ExpansionRun expansion(table, {"1-9"}, std::string(100000, 'a'), "\n");
+    EXPECT_THROW(expansion.writeTo(
+                     [&](std::string_view) {
+                         ++calls;
+                         throw std::bad_alloc();
+                     },
+                     100),
+                 std::bad_alloc);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST(Run, WritesTheGivenLineBreak) {
     CounterTable table;
     std::string output;
-    ExpansionRun(table, {"1-2"}, "^0^").writeTo(output, 2, "\r\n");
+    ExpansionRun(table, {"1-2"}, "^0^", "\r\n").writeTo(appendTo(output), 2);
     EXPECT_EQ(output, "1\r\n2\r\n");
+}
+
+// Many passes cross many chunks; the output must be whole and in order.
+TEST(Run, LongRunIsWholeAcrossChunks) {
+    CounterTable table;
+    const std::string output = run(table, {"1-100000"}, "^0^", 100000);
+    std::string expected;
+    for (int i = 1; i <= 100000; ++i) {
+        expected += std::to_string(i) + "\n";
+    }
+    EXPECT_EQ(output, expected);
 }
 
 TEST(OutputBound, CountsWidestCountersOncePerIteration) {
     CounterTable table;
-    const ExpansionRun expansion(table, {"1-3"}, "item ^0^");
-    EXPECT_EQ(expansion.outputBound(0, "\n"), 0u);
-    EXPECT_EQ(expansion.outputBound(1, "\n"), 5u + 11u + 1u);
-    EXPECT_EQ(expansion.outputBound(9999, "\n"), 9999u * 17u);
-    EXPECT_EQ(expansion.outputBound(INT32_MAX, "\n"), 17ull * INT32_MAX);
+    const ExpansionRun expansion(table, {"1-3"}, "item ^0^", "\n");
+    EXPECT_EQ(expansion.outputBound(0), 0u);
+    EXPECT_EQ(expansion.outputBound(1), 5u + 11u + 1u);
+    EXPECT_EQ(expansion.outputBound(9999), 9999u * 17u);
+    EXPECT_EQ(expansion.outputBound(INT32_MAX), 17ull * INT32_MAX);
+    EXPECT_EQ(expansion.lineCount(INT32_MAX), std::uint64_t{INT32_MAX});
+}
+
+// The run keeps counters as numbers between passes; the table stepped the plain way, one pass
+// at a time through ExpandLine, must give the same bytes and end in the same state, whatever
+// the range entries hold.
+TEST(Run, MatchesTheTableSteppedPassByPass) {
+    std::mt19937 random(161226);
+    const std::vector<std::string> entries{
+        "0-0",   "1-3",         "7-12",        "007-9",       "+3-5",        "-5",
+        "5-",    "3-1",         "0x10-$12",    " 4-6",        "-1-2",        "2147483646-2147483647",
+        "9-10",  "99-101",      "999-1000",    "0-2147483647"};
+    const std::string line = "^0^|^1^|^S1^|^m2^|^2:03^|^0:#x^|^1:*<6b^|^3^";
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<std::string> ranges;
+        for (int n = static_cast<int>(random() % 5); n > 0; --n) {
+            ranges.push_back(entries[random() % entries.size()]);
+        }
+        const auto passes = static_cast<std::int32_t>(random() % 40);
+
+        CounterTable plain;
+        buildCounters(plain, ranges);
+        std::string expected;
+        bool plainFailed = false;
+        try {
+            for (std::int32_t pass = 0; pass < passes; ++pass) {
+                expected += ExpandLine(line, plain) + "\n";
+                advanceCounters(plain, ranges.size());
+            }
+        } catch (const ConversionError&) {
+            plainFailed = true;
+        }
+        CounterTable table;
+        ExpansionRun expansion(table, ranges, line, "\n");
+        std::string output;
+        bool failed = false;
+        try {
+            expansion.writeTo(appendTo(output), passes);
+        } catch (const ConversionError&) {
+            failed = true;
+        }
+        ASSERT_EQ(output, expected) << testing::PrintToString(ranges);
+        ASSERT_EQ(failed, plainFailed) << testing::PrintToString(ranges);
+        ASSERT_LE(output.size(), expansion.outputBound(passes));
+        ASSERT_EQ(table.entries(), plain.entries()) << testing::PrintToString(ranges);
+    }
 }
 
 }  // namespace

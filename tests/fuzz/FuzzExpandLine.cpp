@@ -10,7 +10,9 @@
 #include "CounterTable.h"
 #include "ExpandByTemplate.h"
 #include "ExpandLine.h"
+#include "FieldFormat.h"
 #include "FieldScanner.h"
+#include "IntegerText.h"
 
 namespace {
 
@@ -33,7 +35,23 @@ CounterTable tableFrom(std::string_view& data) {
     return table;
 }
 
-// The field rules written as a plain index loop.
+// One field's text: its name looked up, then formatted where it has a format.
+std::string fieldText(std::string_view field, const CounterTable& table) {
+    const FieldSpec spec = parseFieldSpec(field);
+    if (!spec.valid) {
+        return {};
+    }
+    const std::string_view text = table.lookup(spec.name);
+    const auto number = readInteger(text);
+    if (!spec.format || !number) {
+        return std::string(text);
+    }
+    std::string out(spec.format->sizeBound(), '\0');
+    out.resize(static_cast<std::size_t>(spec.format->write(out.data(), *number) - out.data()));
+    return out;
+}
+
+// The caret rules written as a plain index loop.
 std::string reference(std::string_view line, const CounterTable& table) {
     std::string out;
     std::size_t i = 0;
@@ -52,7 +70,7 @@ std::string reference(std::string_view line, const CounterTable& table) {
                 out += kUnboundedFieldError;
                 i += 1;
             } else {
-                out += table.lookup(line.substr(i + 1, close - i - 1));
+                out += fieldText(line.substr(i + 1, close - i - 1), table);
                 i = close + 1;
             }
         }

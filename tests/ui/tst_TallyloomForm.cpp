@@ -69,7 +69,8 @@ private slots:
     void aboutBox();
     void exitClosesTheWindow();
     void errorBoxShowsMessageAndKeepsOutput();
-    void tooLargeOutputIsDeclinedAndChangesNothing();
+    void runTooLargeForMemoryIsDeclinedAndChangesNothing_data();
+    void runTooLargeForMemoryIsDeclinedAndChangesNothing();
 
     void add_data();
     void add();
@@ -218,21 +219,34 @@ void tst_TallyloomForm::errorBoxShowsMessageAndKeepsOutput() {
     QVERIFY(f.form.isVisible());
 }
 
-void tst_TallyloomForm::tooLargeOutputIsDeclinedAndChangesNothing() {
-    Fixture f({QStringLiteral("1-3")}, QStringLiteral("row ^0^\n"));
+void tst_TallyloomForm::runTooLargeForMemoryIsDeclinedAndChangesNothing_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<quint64>("ceiling");
+    // 20 MB of output in 20 million empty lines: the bytes would fit, the pane's index would not.
+    QTest::newRow("many empty lines") << QString(2000, QLatin1Char('\n')) << quint64{100};
+    QTest::newRow("long lines") << QString(3000, QLatin1Char('x')) + "^0^\n" << quint64{20};
+}
+
+void tst_TallyloomForm::runTooLargeForMemoryIsDeclinedAndChangesNothing() {
+    QFETCH(QString, input);
+    QFETCH(quint64, ceiling);
+    Fixture f({QStringLiteral("1-3")}, input);
     f.go(QStringLiteral("2"));
     const QString before = f.output();
-    f.form.setOutputLimit(1000);
+    f.form.setMemoryCeiling(ceiling << 20u);
     MessageRecorder recorder;
     f.go(QStringLiteral("9999"));
     QCOMPARE(recorder.messages.size(), 1);
-    QVERIFY2(
-        recorder.messages.front().text.contains(QStringLiteral("Reduce the number of iterations")),
-        qPrintable(recorder.messages.front().text));
+    const QString message = recorder.messages.front().text;
+    QVERIFY2(message.contains(QStringLiteral("Reduce the number of iterations")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("tallyloom-cli -r 1-3 -n 9999 -o output.txt")),
+             qPrintable(message));
+    QCOMPARE(recorder.messages.front().icon, MessageDialog::Icon::Error);
     QCOMPARE(f.output(), before);
-    QCOMPARE(f.form.InText->text(), QStringLiteral("row ^0^\n"));
+    QCOMPARE(f.form.InText->text(), input);
     QCOMPARE(f.ranges(), QStringList{QStringLiteral("1-3")});
     QCOMPARE(f.form.LoopSelect->text(), QStringLiteral("9999"));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
 void tst_TallyloomForm::add_data() {

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+namespace tally {
+
+// Where a run's output goes, a chunk at a time.
+using OutputSink = std::function<void(std::string_view)>;
+
+// A small buffer that is reused for the whole run: lines are written into it and it is handed to
+// the sink whenever the next line might not fit, so the output is never held whole.
+class ChunkedOutput {
+public:
+    // `largestWrite` is the most bytes one room() call asks for.
+    ChunkedOutput(const OutputSink& sink, std::size_t largestWrite);
+
+    // Room for `bytes` at the returned place; commit() says where the writing ended.
+    char* room(std::size_t bytes) {
+        if (capacity_ - size_ < bytes) {
+            flush();
+        }
+        return buffer_.get() + size_;
+    }
+    void commit(const char* end) { size_ = static_cast<std::size_t>(end - buffer_.get()); }
+
+    void flush();
+    // After an error: hands over what was written unless the sink itself failed.
+    void flushAfterError();
+
+private:
+    static constexpr std::size_t kChunkBytes = std::size_t{256} << 10u;
+
+    const OutputSink& sink_;
+    std::size_t capacity_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t size_ = 0;
+    bool sinkFailed_ = false;
+};
+
+}  // namespace tally

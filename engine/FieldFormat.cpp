@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FieldFormat.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+namespace tally {
+namespace {
+
+constexpr std::size_t kMaxWidthDigits = 4;
+// "-0b" and 32 binary digits.
+constexpr std::size_t kWidestBody = 35;
+
+// Bytes of the UTF-8 character that starts `text`; 1 for a byte that starts none.
+std::size_t characterSize(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text.front());
+    const std::size_t size = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : 1;
+    if (size > text.size()) {
+        return 1;
+    }
+    for (std::size_t i = 1; i < size; ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            return 1;
+        }
+    }
+    return size;
+}
+
+bool isAlign(char c) { return c == '<' || c == '>'; }
+
+int baseOf(char type) {
+    switch (type) {
+        case 'x':
+        case 'X':
+            return 16;
+        case 'o':
+            return 8;
+        case 'b':
+            return 2;
+        default:
+            return 10;
+    }
+}
+
+std::string_view prefixOf(char type) {
+    switch (type) {
+        case 'x':
+            return "0x";
+        case 'X':
+            return "0X";
+        case 'o':
+            return "0o";
+        case 'b':
+            return "0b";
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
+std::optional<FieldFormat> FieldFormat::parse(std::string_view spec) {
+    FieldFormat format;
+    bool fillGiven = false;
+    bool alignGiven = false;
+    if (!spec.empty()) {
+        const std::size_t fill = characterSize(spec);
+        if (spec.size() > fill && isAlign(spec[fill])) {
+            std::memcpy(format.fill_, spec.data(), fill);
+            format.fillSize_ = static_cast<std::uint8_t>(fill);
+            format.align_ = static_cast<Align>(spec[fill]);
+            fillGiven = alignGiven = true;
+            spec.remove_prefix(fill + 1);
+        } else if (isAlign(spec.front())) {
+            format.align_ = static_cast<Align>(spec.front());
+            alignGiven = true;
+            spec.remove_prefix(1);
+        }
+    }
+    if (!spec.empty() && (spec.front() == '+' || spec.front() == '-' || spec.front() == ' ')) {
+        format.sign_ = spec.front();
+        spec.remove_prefix(1);
+    }
+    if (!spec.empty() && spec.front() == '#') {
+        format.alternate_ = true;
+        spec.remove_prefix(1);
+    }
+    // Zero padding fills with "0" unless a fill was given, and goes after the sign unless an
+    // alignment was given, as Python does.
+    if (!spec.empty() && spec.front() == '0') {
+        if (!fillGiven) {
+            format.fill_[0] = '0';
+        }
+        if (!alignGiven) {
+            format.align_ = Align::AfterSign;
+        }
+        spec.remove_prefix(1);
+    }
+    const std::size_t digits =
+        std::min(spec.find_first_not_of("0123456789"), spec.size());
+    if (digits > kMaxWidthDigits) {
+        return std::nullopt;
+    }
+    if (digits > 0) {
+        std::from_chars(spec.data(), spec.data() + digits, format.width_);
+        spec.remove_prefix(digits);
+    }
+    if (spec.size() == 1 && std::string_view("dxXob").find(spec.front()) != std::string_view::npos) {
+        format.type_ = spec.front();
+        spec.remove_prefix(1);
+    }
+    if (!spec.empty()) {
+        return std::nullopt;
+    }
+    return format;
+}
+
+char* FieldFormat::write(char* out, std::int32_t value) const {
+    char body[kWidestBody];
+    char* end = body;
+    if (value < 0) {
+        *end++ = '-';
+    } else if (sign_ != '-') {
+        *end++ = sign_;
+    }
+    if (alternate_) {
+        const std::string_view prefix = prefixOf(type_);
+        end = std::copy(prefix.begin(), prefix.end(), end);
+    }
+    char* const digits = end;
+    const std::uint32_t magnitude =
+        value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    end = std::to_chars(digits, body + sizeof body, magnitude, baseOf(type_)).ptr;
+    if (type_ == 'X') {
+        std::transform(digits, end, digits, [](char c) { return c >= 'a' ? char(c - 'a' + 'A') : c; });
+    }
+
+    const auto bodySize = static_cast<std::size_t>(end - body);
+    const std::size_t padding = width_ > bodySize ? width_ - bodySize : 0;
+    const auto pad = [&](char* at) {
+        for (std::size_t i = 0; i < padding; ++i) {
+            at = std::copy_n(fill_, fillSize_, at);
+        }
+        return at;
+    };
+    switch (align_) {
+        case Align::Left:
+            return pad(std::copy(body, end, out));
+        case Align::Right:
+            return std::copy(body, end, pad(out));
+        case Align::AfterSign:
+            break;
+    }
+    return std::copy(digits, end, pad(std::copy(body, digits, out)));
+}
+
+std::size_t FieldFormat::sizeBound() const {
+    return kWidestBody + std::size_t{width_} * fillSize_;
+}
+
+FieldSpec parseFieldSpec(std::string_view field) {
+    const auto colon = field.find(':');
+    if (colon == std::string_view::npos) {
+        return {field, std::nullopt, true};
+    }
+    auto format = FieldFormat::parse(field.substr(colon + 1));
+    const bool valid = format.has_value();
+    return {field.substr(0, colon), std::move(format), valid};
+}
+
+}  // namespace tally

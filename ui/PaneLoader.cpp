@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PaneLoader.h"
+
+#include <new>
+
+#include "ScintillaLoader.h"
+#include "TMemo.h"
+
+PaneLoader::PaneLoader(TMemo& pane, std::size_t expectedBytes) : pane_(pane), loader_(nullptr) {
+    pane_.clearDocument();
+    // The pane has no styling, so the document keeps no style byte beside each text byte.
+    loader_ = reinterpret_cast<ScintillaLoader*>(  // NOLINT(performance-no-int-to-ptr)
+        pane_.SendScintilla(TMemo::SCI_CREATELOADER, static_cast<unsigned long>(expectedBytes),
+                            static_cast<long>(TMemo::SC_DOCUMENTOPTION_STYLES_NONE)));
+    if (loader_ == nullptr) {
+        throw std::bad_alloc();
+    }
+}
+
+PaneLoader::~PaneLoader() { release(); }
+
+void PaneLoader::add(std::string_view bytes) {
+    if (loader_ == nullptr) {
+        throw std::bad_alloc();
+    }
+    // A document that failed half-way through an insertion is not to be trusted, so it goes.
+    if (loader_->AddData(bytes.data(), static_cast<std::ptrdiff_t>(bytes.size())) !=
+        TMemo::SC_STATUS_OK) {
+        release();
+        throw std::bad_alloc();
+    }
+}
+
+void PaneLoader::finish() {
+    if (loader_ != nullptr) {
+        void* document = loader_->ConvertToDocument();
+        loader_ = nullptr;
+        pane_.showDocument(document);
+    }
+}
+
+void PaneLoader::release() noexcept {
+    if (loader_ != nullptr) {
+        loader_->Release();
+        loader_ = nullptr;
+    }
+}
