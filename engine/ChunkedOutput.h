@@ -31,9 +31,9 @@ public:
     // After an error: hands over what was written unless the sink itself failed.
     void flushAfterError();
 
-private:
     static constexpr std::size_t kChunkBytes = std::size_t{256} << 10u;
 
+private:
     const OutputSink& sink_;
     std::size_t capacity_;
     std::unique_ptr<char[]> buffer_;

@@ -41,11 +41,11 @@ ExpansionRun::ExpansionRun(CounterTable& table, const std::vector<std::string>& 
         lines_.emplace_back(line, table, lineBreak);
         lineBounds_.push_back(lines_.back().sizeBound(counters_.values()));
     }
+    passBound_ = std::accumulate(lineBounds_.begin(), lineBounds_.end(), std::uint64_t{0});
 }
 
 std::uint64_t ExpansionRun::outputBound(std::int32_t iterations) const {
-    return saturatingProduct(std::accumulate(lineBounds_.begin(), lineBounds_.end(), std::uint64_t{0}),
-                             iterations);
+    return saturatingProduct(passBound_, iterations);
 }
 
 std::uint64_t ExpansionRun::lineCount(std::int32_t iterations) const {
@@ -70,6 +70,15 @@ void ExpansionRun::writeTo(const OutputSink& sink, std::int32_t iterations) {
 
 void ExpansionRun::writePass(ChunkedOutput& output) {
     const std::vector<FieldValue>& values = counters_.values();
+    if (passBound_ <= ChunkedOutput::kChunkBytes) {
+        // The common case: the whole pass fits one chunk, so room is asked for once.
+        char* out = output.room(passBound_);
+        for (const LineTemplate& line : lines_) {
+            out = line.expandTo(out, values);
+        }
+        output.commit(out);
+        return;
+    }
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         output.commit(lines_[i].expandTo(output.room(lineBounds_[i]), values));
     }

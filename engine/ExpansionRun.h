@@ -40,6 +40,7 @@ private:
     RunCounters counters_;
     std::vector<LineTemplate> lines_;
     std::vector<std::size_t> lineBounds_;
+    std::uint64_t passBound_ = 0;
 };
 
 }  // namespace tally

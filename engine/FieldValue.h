@@ -2,11 +2,11 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string_view>
 
 #include "FieldFormat.h"
+#include "ShortCopy.h"
 
 namespace tally {
 
@@ -22,8 +22,7 @@ inline char* writeField(char* out, const FieldValue& value, const FieldFormat* f
     if (format != nullptr && value.number) {
         return format->write(out, *value.number);
     }
-    std::memcpy(out, value.text.data(), value.text.size());
-    return out + value.text.size();
+    return copyBytes(out, value.text.data(), value.text.size());
 }
 
 }  // namespace tally

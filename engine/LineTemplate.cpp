@@ -2,7 +2,6 @@
 #include "LineTemplate.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "CounterTable.h"
 #include "FieldScanner.h"
@@ -45,22 +44,6 @@ void LineTemplate::addField(std::string_view field, const CounterTable& table) {
         formats_.push_back(*spec.format);
     }
     pieces_.push_back({static_cast<std::uint32_t>(*index), format, 0});
-}
-
-const FieldFormat* LineTemplate::formatOf(const Piece& piece) const {
-    return piece.offset == kPlain ? nullptr : &formats_[piece.offset];
-}
-
-char* LineTemplate::expandTo(char* out, const std::vector<FieldValue>& values) const {
-    for (const Piece& piece : pieces_) {
-        if (piece.entry == kLiteral) {
-            std::memcpy(out, literals_.data() + piece.offset, piece.length);
-            out += piece.length;
-        } else {
-            out = writeField(out, values[piece.entry], formatOf(piece));
-        }
-    }
-    return out;
 }
 
 std::size_t LineTemplate::sizeBound(const std::vector<FieldValue>& values) const {

@@ -9,6 +9,7 @@
 
 #include "FieldFormat.h"
 #include "FieldValue.h"
+#include "ShortCopy.h"
 
 namespace tally {
 
@@ -23,7 +24,16 @@ public:
     LineTemplate(std::string_view line, const CounterTable& table, std::string_view lineBreak);
 
     // `values` holds the table's values by position; `out` has room for sizeBound() bytes.
-    char* expandTo(char* out, const std::vector<FieldValue>& values) const;
+    char* expandTo(char* out, const std::vector<FieldValue>& values) const {
+        for (const Piece& piece : pieces_) {
+            if (piece.entry == kLiteral) {
+                out = copyBytes(out, literals_.data() + piece.offset, piece.length);
+            } else {
+                out = writeField(out, values[piece.entry], formatOf(piece));
+            }
+        }
+        return out;
+    }
 
     // The most bytes one expansion can take while every value is a whole number or, as text, no
     // longer than in `values`.
@@ -41,7 +51,9 @@ private:
 
     void addLiteral(std::string_view text);
     void addField(std::string_view field, const CounterTable& table);
-    const FieldFormat* formatOf(const Piece& piece) const;
+    const FieldFormat* formatOf(const Piece& piece) const {
+        return piece.offset == kPlain ? nullptr : &formats_[piece.offset];
+    }
 
     std::string literals_;
     std::vector<FieldFormat> formats_;

@@ -2,7 +2,9 @@
 #include "RunCounters.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <iterator>
 
 #include "CounterTable.h"
@@ -17,14 +19,7 @@ RunCounters::RunCounters(CounterTable& table, std::size_t rangeCount)
     readValues();
 }
 
-void RunCounters::advance() {
-    if (checked_) {
-        for (Counter& counter : counters_) {
-            counter.step();
-            values_[counter.slot()] = counter.value();
-        }
-        return;
-    }
+void RunCounters::checkedFirstStep() {
     advanceCounters(table_, rangeCount_);
     loadFromTable();
     checked_ = true;
@@ -77,13 +72,6 @@ RunCounters::Counter::Counter(std::string name, std::size_t slot, std::string_vi
     setText(current, integerText(value_) == current);
 }
 
-FieldValue RunCounters::Counter::value() const {
-    if (!canonical_) {
-        return {startText_, value_};
-    }
-    return {std::string_view(std::end(digits_) - size_, size_), value_};
-}
-
 void RunCounters::Counter::setText(std::string_view text, bool canonical) {
     canonical_ = canonical;
     if (canonical) {
@@ -92,37 +80,33 @@ void RunCounters::Counter::setText(std::string_view text, bool canonical) {
     }
 }
 
-void RunCounters::Counter::step() {
-    if (value_ >= end_) {
-        value_ = start_;
-        setText(startText_, startCanonical_);
-        return;
-    }
-    ++value_;
-    if (canonical_ && value_ > 0) {
-        incrementDigits();
-        return;
-    }
+void RunCounters::Counter::writeDigits() {
     char text[12];
     const auto written = std::to_chars(std::begin(text), std::end(text), value_).ptr;
     setText(std::string_view(text, static_cast<std::size_t>(written - text)), true);
 }
 
 void RunCounters::Counter::incrementDigits() {
-    // Decimal increment in place: the common step, with no formatting at all.
-    char* const first = std::end(digits_) - size_;
-    for (char* digit = std::end(digits_) - 1;; --digit) {
-        if (*digit != '9') {
-            ++*digit;
-            return;
-        }
-        *digit = '0';
-        if (digit == first) {
-            *(first - 1) = '1';
-            ++size_;
-            return;
-        }
+    // The last eight digits as one word (the last digit in the top byte): the trailing nines
+    // turn to zeros and the digit before them goes up by one, in a single store. Writing the
+    // digits a byte at a time would stall the wider loads that copy them out right after.
+    if constexpr (std::endian::native != std::endian::little) {
+        writeDigits();
+        return;
     }
+    constexpr std::uint64_t kNines = 0x3939393939393939u;
+    constexpr std::uint64_t kEachNine = 0x0909090909090909u;
+    char* const last8 = std::end(digits_) - 8;
+    std::uint64_t word;
+    std::memcpy(&word, last8, 8);
+    const auto trailingNines = static_cast<std::size_t>(std::countl_zero(word ^ kNines) / 8);
+    if (trailingNines < std::min<std::size_t>(size_, 8)) {
+        const std::uint64_t nines = trailingNines == 0 ? 0 : ~std::uint64_t{0} << (64 - 8 * trailingNines);
+        word += (std::uint64_t{1} << (56 - 8 * trailingNines)) - (kEachNine & nines);
+        std::memcpy(last8, &word, 8);
+        return;
+    }
+    writeDigits();  // every digit in reach is a nine: the text grows or carries far
 }
 
 }  // namespace tally

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,16 @@ public:
     const std::vector<FieldValue>& values() const { return values_; }
 
     // Steps every counter once, wrapping each to its start after its end.
-    void advance();
+    void advance() {
+        if (!checked_) {
+            checkedFirstStep();
+            return;
+        }
+        for (Counter& counter : counters_) {
+            counter.step();
+            values_[counter.slot()] = counter.value();
+        }
+    }
 
     void storeInTable();
 
@@ -39,12 +49,29 @@ private:
 
         const std::string& name() const { return name_; }
         std::size_t slot() const { return slot_; }
-        FieldValue value() const;
-        void step();
+        FieldValue value() const {
+            return {canonical_ ? std::string_view(std::end(digits_) - size_, size_)
+                               : std::string_view(startText_),
+                    value_};
+        }
+
+        void step() {
+            if (value_ >= end_) {
+                value_ = start_;
+                setText(startText_, startCanonical_);
+            } else if (canonical_ && value_ >= 0) {
+                ++value_;
+                incrementDigits();
+            } else {
+                ++value_;
+                writeDigits();
+            }
+        }
 
     private:
         void setText(std::string_view text, bool canonical);
         void incrementDigits();
+        void writeDigits();
 
         std::string name_;
         std::size_t slot_;
@@ -60,6 +87,7 @@ private:
         bool canonical_;
     };
 
+    void checkedFirstStep();
     void loadFromTable();
     void readValues();
 
