@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // End to end, offscreen: from "Go!" clicked to the output painted in the pane, for the large
-// case (L) and a tenth of it (M, beside a QPlainTextEdit filled one line at a time), the peak
-// memory of the process, and keystroke-to-repaint in the input pane after case L.
+// case (L) beside the cheapest fill the pane's API offers for text that already exists (one
+// SCI_SETTEXT into a fresh pane), and a tenth of it (M, beside a QPlainTextEdit filled one line
+// at a time); the peak memory of the process, and keystroke-to-repaint in the input pane after
+// case L. `--fill-cost` instead measures what the pane costs a line, for TMemo::fillCost.
 #include <Qsci/qsciglobal.h>
 #include <sys/resource.h>
 
@@ -18,6 +20,7 @@
 #include "BenchCase.h"
 #include "CounterTable.h"
 #include "ExpansionRun.h"
+#include "PaneLoader.h"
 #include "TApplication.h"
 #include "TMemo.h"
 #include "TSpinEdit.h"
@@ -48,10 +51,28 @@ double timeGo(TTallyloomForm& form, int iterations) {
     return seconds(timer);
 }
 
-double timeNaive(const std::vector<std::string>& ranges, const std::string& input, int iterations) {
+std::string outputOf(const std::vector<std::string>& ranges, const std::string& input,
+                     int iterations) {
     CounterTable table;
     std::string output;
-    ExpansionRun(table, ranges, input, "\n").writeTo([&](std::string_view chunk) { output.append(chunk); }, iterations);
+    ExpansionRun(table, ranges, input, "\n")
+        .writeTo([&](std::string_view chunk) { output.append(chunk); }, iterations);
+    return output;
+}
+
+// The reference for case L: the same bytes, already made, into a fresh pane in one call.
+double timeSetText(const std::string& output) {
+    TMemo pane;
+    pane.resize(584, 141);
+    pane.show();
+    QElapsedTimer timer;
+    timer.start();
+    pane.SendScintilla(QsciScintilla::SCI_SETTEXT, output.c_str());
+    pane.viewport()->repaint();
+    return seconds(timer);
+}
+
+double timeNaive(const std::string& output) {
     QPlainTextEdit pane;
     pane.resize(584, 141);
     pane.show();
@@ -86,9 +107,28 @@ Latency typingLatency(TTallyloomForm& form) {
 
 }  // namespace
 
+// Peak memory of filling a pane with a million empty lines, beyond the text itself: short
+// lines are where the pane's cost a line shows.
+void printFillCost() {
+    constexpr std::size_t kLines = 1'000'000;
+    TMemo pane;
+    const double before = peakResidentMegabytes();
+    PaneLoader loader(pane, kLines);
+    for (std::size_t line = 0; line < kLines; ++line) {
+        loader.add("\n");
+    }
+    loader.finish();
+    const double grown = (peakResidentMegabytes() - before) * 1024 * 1024;
+    std::printf("pane fill: %.1f bytes a line beyond the text\n", grown / kLines - 1);
+}
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication application(argc, argv);
+    if (QCoreApplication::arguments().contains(QStringLiteral("--fill-cost"))) {
+        printFillCost();
+        return 0;
+    }
     std::printf("build %s, Qt %s, QScintilla %s\n", TALLYLOOM_BUILD_TYPE, qVersion(),
                 QSCINTILLA_VERSION_STR);
 
@@ -105,15 +145,18 @@ int main(int argc, char** argv) {
 
     const double largeSeconds = timeGo(form, bench::kLargeIterations);
     const double largePeak = peakResidentMegabytes();
-    std::printf(
-        "case L: %zu bytes, click to shown %.3f s (goal <= 1.0 s), peak RSS %.0f MB (goal <= 300 "
-        "MB)\n",
-        form.OutText->utf8Text().size(), largeSeconds, largePeak);
+    std::printf("case L: %zu bytes, click to shown %.3f s, peak RSS %.0f MB (goal <= 100 MB)\n",
+                form.OutText->utf8Text().size(), largeSeconds, largePeak);
 
     // For profiling the large case alone.
     if (QCoreApplication::arguments().contains(QStringLiteral("--large-only"))) {
         return 0;
     }
+    const double referenceSeconds =
+        timeSetText(outputOf(bench::kLargeRanges, input, bench::kLargeIterations));
+    std::printf("reference: one SCI_SETTEXT of the same bytes %.3f s; case L takes %.2fx of it "
+                "(goal <= 0.5x)\n",
+                referenceSeconds, largeSeconds / referenceSeconds);
     const Latency typing = typingLatency(form);
     std::printf(
         "typing after case L: keystroke to repaint median %.2f ms, worst %.2f ms (goal < 16 ms)\n",
@@ -121,7 +164,7 @@ int main(int argc, char** argv) {
 
     constexpr int kMediumIterations = 1000;
     const double mediumSeconds = timeGo(form, kMediumIterations);
-    const double naiveSeconds = timeNaive(bench::kLargeRanges, input, kMediumIterations);
+    const double naiveSeconds = timeNaive(outputOf(bench::kLargeRanges, input, kMediumIterations));
     std::printf(
         "case M: ours %.3f s, QPlainTextEdit line by line %.3f s, %.0fx faster (goal >= 30x)\n",
         mediumSeconds, naiveSeconds, naiveSeconds / mediumSeconds);

@@ -3,6 +3,11 @@
 
 #include <Qsci/qscicommandset.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QWheelEvent>
 
 #include "DefaultErrorHandler.h"
@@ -65,9 +70,9 @@ std::string_view TMemo::utf8Text() {
 }
 
 std::uint64_t TMemo::fillCost(std::uint64_t bytes, std::uint64_t lines) {
-    // Measured with tallyloom_bench_ui --fill-cost (QScintilla 2.13): the document allocates the
-    // expected bytes once, and its line index costs up to PER_LINE bytes a line at the peak of
-    // its growth.
+    // The document allocates the expected bytes once; beyond them, `tallyloom_bench_ui
+    // --fill-cost` measures 6.5 bytes a line at the peak (QScintilla 2.13.3, a million empty
+    // lines), mostly the line index while it grows. Twice that leaves room for the view.
     constexpr std::uint64_t kPerLine = 16;
     const std::uint64_t perLine = lines > UINT64_MAX / kPerLine ? UINT64_MAX : lines * kPerLine;
     return bytes > UINT64_MAX - perLine ? UINT64_MAX : bytes + perLine;
@@ -108,8 +113,91 @@ bool TMemo::event(QEvent* event) {
 
 bool TMemo::viewportEvent(QEvent* event) {
     bool handled = true;
-    guarded([&] { handled = QsciScintilla::viewportEvent(event); });
+    guarded([&] { handled = pasteSelectionAt(event) || QsciScintilla::viewportEvent(event); });
     return handled;
+}
+
+void TMemo::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        copy();
+    } else if (event->matches(QKeySequence::Cut)) {
+        cut();
+    } else if (event->matches(QKeySequence::Paste)) {
+        paste();
+    } else {
+        QsciScintilla::keyPressEvent(event);
+    }
+}
+
+std::string_view TMemo::selectedBytes() {
+    const auto start = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONSTART));
+    const auto end = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONEND));
+    return utf8Text().substr(start, end - start);
+}
+
+void TMemo::copy() {
+    // A rectangular selection is the editor's own business; a plain one is copied whole here.
+    if (SendScintilla(SCI_SELECTIONISRECTANGLE) != 0) {
+        QsciScintilla::copy();
+        return;
+    }
+    const std::string_view bytes = selectedBytes();
+    if (!bytes.empty()) {
+        QApplication::clipboard()->setMimeData(
+            toMimeData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), false));
+    }
+}
+
+void TMemo::cut() {
+    if (SendScintilla(SCI_SELECTIONISRECTANGLE) != 0) {
+        QsciScintilla::cut();
+        return;
+    }
+    copy();
+    SendScintilla(SCI_CLEAR);
+}
+
+void TMemo::paste() {
+    if (const QMimeData* source = QApplication::clipboard()->mimeData()) {
+        bool rectangular = false;
+        insertBytes(fromMimeData(source, rectangular));
+    }
+}
+
+bool TMemo::pasteSelectionAt(QEvent* event) {
+    // A middle click pastes the X11 selection where it falls.
+    const bool middle = (event->type() == QEvent::MouseButtonPress ||
+                         event->type() == QEvent::MouseButtonRelease) &&
+                        static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
+    if (!middle || !QApplication::clipboard()->supportsSelection()) {
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        SendScintilla(SCI_GOTOPOS, SendScintilla(SCI_POSITIONFROMPOINT, at.x(), at.y()));
+        if (const QMimeData* source = QApplication::clipboard()->mimeData(QClipboard::Selection)) {
+            bool rectangular = false;
+            insertBytes(fromMimeData(source, rectangular));
+        }
+    }
+    return true;
+}
+
+void TMemo::insertBytes(const QByteArray& bytes) {
+    if (bytes.isEmpty() || isReadOnly()) {
+        return;
+    }
+    // Pasted line breaks become the pane's own, as the editor's paste does.
+    QByteArray text = bytes;
+    text.replace("\r\n", "\n").replace('\r', '\n');
+    if (kLineBreak != "\n") {
+        text.replace("\n", QByteArray(kLineBreak.data(), static_cast<qsizetype>(kLineBreak.size())));
+    }
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_CLEAR);
+    SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(text.size()), text.constData());
+    SendScintilla(SCI_ENDUNDOACTION);
+    SendScintilla(SCI_SCROLLCARET);
 }
 
 bool TMemo::focusNextPrevChild(bool next) {

@@ -35,8 +35,14 @@ public:
     // Shows `document`, taking over its creator's reference, with the caret at its end.
     void showDocument(void* document);
 
+    // Copy, cut and paste that keep every byte: the editor's own stop at the first NUL byte.
+    void copy() override;
+    void cut() override;
+    void paste() override;
+
 protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -45,4 +51,7 @@ protected:
 
 private:
     void removeEditorKeys();
+    std::string_view selectedBytes();
+    void insertBytes(const QByteArray& bytes);
+    bool pasteSelectionAt(QEvent* event);
 };

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAction>
+#include <QClipboard>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -71,6 +72,8 @@ private slots:
     void errorBoxShowsMessageAndKeepsOutput();
     void runTooLargeForMemoryIsDeclinedAndChangesNothing_data();
     void runTooLargeForMemoryIsDeclinedAndChangesNothing();
+
+    void pasteKeepsEverythingAfterANulByte();
 
     void add_data();
     void add();
@@ -247,6 +250,25 @@ void tst_TallyloomForm::runTooLargeForMemoryIsDeclinedAndChangesNothing() {
     QCOMPARE(f.ranges(), QStringList{QStringLiteral("1-3")});
     QCOMPARE(f.form.LoopSelect->text(), QStringLiteral("9999"));
     QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void tst_TallyloomForm::pasteKeepsEverythingAfterANulByte() {
+    Fixture f;
+    const QByteArray pasted("ab\0cd^0^\nef", 11);
+    QApplication::clipboard()->setText(QString::fromUtf8(pasted));
+    f.form.InText->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.form.InText, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(QByteArray(f.form.InText->utf8Text().data(),
+                        static_cast<qsizetype>(f.form.InText->utf8Text().size())),
+             pasted);
+    f.go(QStringLiteral("1"));
+    QCOMPARE(QByteArray(f.form.OutText->utf8Text().data(),
+                        static_cast<qsizetype>(f.form.OutText->utf8Text().size())),
+             QByteArray("ab\0cd\nef\n", 9));
+    f.form.OutText->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.form.OutText, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(f.form.OutText, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text().toUtf8(), QByteArray("ab\0cd\nef\n", 9));
 }
 
 void tst_TallyloomForm::add_data() {

@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Running out of memory in the middle of a run or an edit ends in the error box: the program goes
+// on, nothing the user typed is lost, and the output pane never holds a corrupted mix. This
+// executable replaces the global allocator so that a test can make large allocations fail.
+#include <QApplication>
+#include <QClipboard>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <new>
+
+#include "FormDriver.h"
+#include "MessageRecorder.h"
+#include "TApplication.h"
+#include "TMemo.h"
+#include "TSpinEdit.h"
+#include "TallyloomU1.h"
+#include "TestWindows.h"
+
+namespace {
+
+std::size_t failAbove = SIZE_MAX;
+
+// While it lives, every allocation of more than `bytes` fails.
+class AllocationLimit {
+public:
+    explicit AllocationLimit(std::size_t bytes) { failAbove = bytes; }
+    ~AllocationLimit() { failAbove = SIZE_MAX; }
+    AllocationLimit(const AllocationLimit&) = delete;
+    AllocationLimit& operator=(const AllocationLimit&) = delete;
+};
+
+// While it lives, the process can grow by about `bytes` more address space.
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(std::size_t bytes) {
+        getrlimit(RLIMIT_AS, &saved_);
+        std::ifstream statm("/proc/self/statm");
+        std::size_t pages = 0;
+        statm >> pages;
+        rlimit limited = saved_;
+        limited.rlim_cur = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + bytes;
+        setrlimit(RLIMIT_AS, &limited);
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &saved_); }
+    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+
+private:
+    rlimit saved_{};
+};
+
+QByteArray bytesOf(TMemo* pane) {
+    const std::string_view text = pane->utf8Text();
+    return {text.data(), static_cast<qsizetype>(text.size())};
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (size <= failAbove) {
+        if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+            return memory;
+        }
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+
+class tst_RunOutOfMemory : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TApplication::setUp(); }
+    void cleanup() { verifyNoWindowLeft(); }
+
+    void failureShowsTheBoxAndKeepsTheInput_data();
+    void failureShowsTheBoxAndKeepsTheInput();
+    void failedCopyKeepsThePaneAndTheProgram();
+};
+
+void tst_RunOutOfMemory::failureShowsTheBoxAndKeepsTheInput_data() {
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<quint64>("limit");
+    // The output buffer of the run itself cannot be had.
+    QTest::newRow("engine") << QByteArray("row ^0^\n").repeated(20) << quint64{64};
+    // The text fits, but the pane's line index runs out half-way through taking it.
+    QTest::newRow("pane fill") << QByteArray(20, '\n') << quint64{1024};
+}
+
+void tst_RunOutOfMemory::failureShowsTheBoxAndKeepsTheInput() {
+    QFETCH(QByteArray, input);
+    QFETCH(quint64, limit);
+    TTallyloomForm form;
+    form.ListBox1->addItem(QStringLiteral("1-12"));
+    form.InText->setUtf8Text(input.toStdString());
+    form.LoopSelect->setValue(9999);
+    QVERIFY(showActive(form));
+    MessageRecorder recorder;
+    {
+        const AllocationLimit limited(limit << 10u);
+        QTest::mouseClick(form.Button2, Qt::LeftButton);
+    }
+    QCOMPARE(recorder.messages.size(), 1);
+    QCOMPARE(recorder.messages.front().text, QStringLiteral("Out of memory."));
+    QCOMPARE(recorder.messages.front().icon, MessageDialog::Icon::Error);
+    QCOMPARE(bytesOf(form.InText), input);
+    QCOMPARE(form.ListBox1->item(0)->text(), QStringLiteral("1-12"));
+    QCOMPARE(form.LoopSelect->text(), QStringLiteral("9999"));
+    QVERIFY(bytesOf(form.OutText).isEmpty());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+    form.InText->setUtf8Text("^0^,^M0^");
+    form.LoopSelect->setValue(3);
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QCOMPARE(bytesOf(form.OutText), QByteArray("1,12\n2,12\n3,12\n"));
+}
+
+void tst_RunOutOfMemory::failedCopyKeepsThePaneAndTheProgram() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer reserves more address space than any limit leaves");
+#endif
+    TTallyloomForm form;
+    const std::string text(8 << 20, 'x');
+    form.OutText->setUtf8Text(text);
+    QVERIFY(showActive(form));
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    MessageRecorder recorder;
+    form.OutText->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form.OutText, Qt::Key_A, Qt::ControlModifier);
+    {
+        // Qt's own containers take memory from malloc, so the process itself is limited.
+        const AddressSpaceLimit limited(4 << 20);
+        QTest::keyClick(form.OutText, Qt::Key_C, Qt::ControlModifier);
+    }
+    QCOMPARE(recorder.messages.size(), 1);
+    QCOMPARE(recorder.messages.front().text, QStringLiteral("Out of memory."));
+    QCOMPARE(form.OutText->utf8Text().size(), text.size());
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+}
+
+QTEST_MAIN(tst_RunOutOfMemory)
+#include "tst_RunOutOfMemory.moc"
