@@ -69,7 +69,7 @@ void ExpansionRun::writeTo(const OutputSink& sink, std::int32_t iterations) {
 }
 
 void ExpansionRun::writePass(ChunkedOutput& output) {
-    const std::vector<FieldValue>& values = counters_.values();
+    const std::vector<const FieldValue*>& values = counters_.values();
     if (passBound_ <= ChunkedOutput::kChunkBytes) {
         // The common case: the whole pass fits one chunk, so room is asked for once.
         char* out = output.room(passBound_);

@@ -46,13 +46,13 @@ void LineTemplate::addField(std::string_view field, const CounterTable& table) {
     pieces_.push_back({static_cast<std::uint32_t>(*index), format, 0});
 }
 
-std::size_t LineTemplate::sizeBound(const std::vector<FieldValue>& values) const {
+std::size_t LineTemplate::sizeBound(const std::vector<const FieldValue*>& values) const {
     std::size_t size = literals_.size();
     for (const Piece& piece : pieces_) {
         if (piece.entry != kLiteral) {
             const FieldFormat* format = formatOf(piece);
             const std::size_t widest = format ? format->sizeBound() : kWidestInteger;
-            size += std::max(values[piece.entry].text.size(), widest);
+            size += std::max(values[piece.entry]->text.size(), widest);
         }
     }
     return size;

@@ -24,12 +24,12 @@ public:
     LineTemplate(std::string_view line, const CounterTable& table, std::string_view lineBreak);
 
     // `values` holds the table's values by position; `out` has room for sizeBound() bytes.
-    char* expandTo(char* out, const std::vector<FieldValue>& values) const {
+    char* expandTo(char* out, const std::vector<const FieldValue*>& values) const {
         for (const Piece& piece : pieces_) {
             if (piece.entry == kLiteral) {
                 out = copyBytes(out, literals_.data() + piece.offset, piece.length);
             } else {
-                out = writeField(out, values[piece.entry], formatOf(piece));
+                out = writeField(out, *values[piece.entry], formatOf(piece));
             }
         }
         return out;
@@ -37,7 +37,7 @@ public:
 
     // The most bytes one expansion can take while every value is a whole number or, as text, no
     // longer than in `values`.
-    std::size_t sizeBound(const std::vector<FieldValue>& values) const;
+    std::size_t sizeBound(const std::vector<const FieldValue*>& values) const;
 
 private:
     static constexpr std::uint32_t kLiteral = UINT32_MAX;

@@ -17,6 +17,7 @@ RunCounters::RunCounters(CounterTable& table, std::size_t rangeCount)
     : table_(table), rangeCount_(rangeCount) {
     values_.resize(table_.size());
     readValues();
+    pointSlots();
 }
 
 void RunCounters::checkedFirstStep() {
@@ -26,6 +27,8 @@ void RunCounters::checkedFirstStep() {
 }
 
 void RunCounters::loadFromTable() {
+    // A counter's value points into the counter itself: the vector must never move them.
+    counters_.reserve(rangeCount_);
     for (std::size_t n = 0; n < rangeCount_; ++n) {
         const std::string name = std::to_string(n);
         const auto slot = table_.indexOf(name);
@@ -36,8 +39,16 @@ void RunCounters::loadFromTable() {
                                toInteger(table_.lookup("M" + name)), table_.lookup("S" + name));
     }
     readValues();
-    for (Counter& counter : counters_) {
-        values_[counter.slot()] = counter.value();
+    pointSlots();
+}
+
+void RunCounters::pointSlots() {
+    slots_.resize(values_.size());
+    for (std::size_t i = 0; i < values_.size(); ++i) {
+        slots_[i] = &values_[i];
+    }
+    for (const Counter& counter : counters_) {
+        slots_[counter.slot()] = &counter.value();
     }
 }
 
@@ -48,6 +59,7 @@ void RunCounters::storeInTable() {
     counters_.clear();
     checked_ = false;
     readValues();
+    pointSlots();
 }
 
 void RunCounters::readValues() {
@@ -68,6 +80,7 @@ RunCounters::Counter::Counter(std::string name, std::size_t slot, std::string_vi
       startCanonical_(integerText(start_) == start),
       digits_{},
       size_(0),
+      current_{{}, value_},
       canonical_(false) {
     setText(current, integerText(value_) == current);
 }
@@ -77,6 +90,9 @@ void RunCounters::Counter::setText(std::string_view text, bool canonical) {
     if (canonical) {
         std::copy_backward(text.begin(), text.end(), std::end(digits_));
         size_ = text.size();
+        current_.text = std::string_view(std::end(digits_) - size_, size_);
+    } else {
+        current_.text = startText_;
     }
 }
 
@@ -84,29 +100,6 @@ void RunCounters::Counter::writeDigits() {
     char text[12];
     const auto written = std::to_chars(std::begin(text), std::end(text), value_).ptr;
     setText(std::string_view(text, static_cast<std::size_t>(written - text)), true);
-}
-
-void RunCounters::Counter::incrementDigits() {
-    // The last eight digits as one word (the last digit in the top byte): the trailing nines
-    // turn to zeros and the digit before them goes up by one, in a single store. Writing the
-    // digits a byte at a time would stall the wider loads that copy them out right after.
-    if constexpr (std::endian::native != std::endian::little) {
-        writeDigits();
-        return;
-    }
-    constexpr std::uint64_t kNines = 0x3939393939393939u;
-    constexpr std::uint64_t kEachNine = 0x0909090909090909u;
-    char* const last8 = std::end(digits_) - 8;
-    std::uint64_t word;
-    std::memcpy(&word, last8, 8);
-    const auto trailingNines = static_cast<std::size_t>(std::countl_zero(word ^ kNines) / 8);
-    if (trailingNines < std::min<std::size_t>(size_, 8)) {
-        const std::uint64_t nines = trailingNines == 0 ? 0 : ~std::uint64_t{0} << (64 - 8 * trailingNines);
-        word += (std::uint64_t{1} << (56 - 8 * trailingNines)) - (kEachNine & nines);
-        std::memcpy(last8, &word, 8);
-        return;
-    }
-    writeDigits();  // every digit in reach is a nine: the text grows or carries far
 }
 
 }  // namespace tally

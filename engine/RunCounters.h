@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -23,8 +26,9 @@ public:
     // `table` was just built from `rangeCount` ranges; it must outlive this object.
     RunCounters(CounterTable& table, std::size_t rangeCount);
 
-    // The table's values by position, as the fields of a pass see them.
-    const std::vector<FieldValue>& values() const { return values_; }
+    // The table's values by position, as the fields of a pass see them. Each points at the
+    // value's own storage, so stepping a counter changes what its fields read with no copying.
+    const std::vector<const FieldValue*>& values() const { return slots_; }
 
     // Steps every counter once, wrapping each to its start after its end.
     void advance() {
@@ -34,7 +38,6 @@ public:
         }
         for (Counter& counter : counters_) {
             counter.step();
-            values_[counter.slot()] = counter.value();
         }
     }
 
@@ -49,11 +52,7 @@ private:
 
         const std::string& name() const { return name_; }
         std::size_t slot() const { return slot_; }
-        FieldValue value() const {
-            return {canonical_ ? std::string_view(std::end(digits_) - size_, size_)
-                               : std::string_view(startText_),
-                    value_};
-        }
+        const FieldValue& value() const { return current_; }
 
         void step() {
             if (value_ >= end_) {
@@ -66,11 +65,34 @@ private:
                 ++value_;
                 writeDigits();
             }
+            current_.number = value_;
         }
 
     private:
         void setText(std::string_view text, bool canonical);
-        void incrementDigits();
+        void incrementDigits() {
+            // The last eight digits as one word (the last digit in the top byte): the trailing nines
+            // turn to zeros and the digit before them goes up by one, in a single store. Writing the
+            // digits a byte at a time would stall the wider loads that copy them out right after.
+            if constexpr (std::endian::native != std::endian::little) {
+                writeDigits();
+                return;
+            }
+            constexpr std::uint64_t kNines = 0x3939393939393939u;
+            constexpr std::uint64_t kEachNine = 0x0909090909090909u;
+            char* const last8 = std::end(digits_) - 8;
+            std::uint64_t word;
+            std::memcpy(&word, last8, 8);
+            const auto trailingNines = static_cast<std::size_t>(std::countl_zero(word ^ kNines) / 8);
+            if (trailingNines < std::min<std::size_t>(size_, 8)) {
+                const std::uint64_t nines = trailingNines == 0 ? 0 : ~std::uint64_t{0} << (64 - 8 * trailingNines);
+                word += (std::uint64_t{1} << (56 - 8 * trailingNines)) - (kEachNine & nines);
+                std::memcpy(last8, &word, 8);
+                return;
+            }
+            writeDigits();  // every digit in reach is a nine: the text grows or carries far
+        }
+
         void writeDigits();
 
         std::string name_;
@@ -83,6 +105,7 @@ private:
         // The current text, right-aligned so that a carry can grow it to the left.
         char digits_[16];
         std::size_t size_;
+        FieldValue current_;
         // False while the text is the start's own, which need not be plain decimal («007»).
         bool canonical_;
     };
@@ -90,12 +113,14 @@ private:
     void checkedFirstStep();
     void loadFromTable();
     void readValues();
+    void pointSlots();
 
     CounterTable& table_;
     std::size_t rangeCount_;
     bool checked_ = false;
     std::vector<FieldValue> values_;
     std::vector<Counter> counters_;
+    std::vector<const FieldValue*> slots_;
 };
 
 }  // namespace tally

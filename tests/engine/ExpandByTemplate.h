@@ -19,9 +19,13 @@ inline std::string expandByTemplate(std::string_view line, const CounterTable& t
     for (std::size_t i = 0; i < table.size(); ++i) {
         values.push_back({table.valueAt(i), readInteger(table.valueAt(i))});
     }
+    std::vector<const FieldValue*> slots;
+    for (const FieldValue& value : values) {
+        slots.push_back(&value);
+    }
     const LineTemplate resolved(line, table, "");
-    std::string out(resolved.sizeBound(values), '\0');
-    out.resize(static_cast<std::size_t>(resolved.expandTo(out.data(), values) - out.data()));
+    std::string out(resolved.sizeBound(slots), '\0');
+    out.resize(static_cast<std::size_t>(resolved.expandTo(out.data(), slots) - out.data()));
     return out;
 }
 

@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "CommandLine.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+#include <string_view>
+
+namespace {
+
+std::optional<std::int32_t> wholeNumber(std::string_view text) {
+    std::int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || text.front() == '-' || error != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+using Setter = std::function<std::optional<UsageError>(Options&, const std::string&)>;
+
+// Each option that takes a value, under its short and its long name.
+const std::map<std::string, Setter, std::less<>>& valueOptions() {
+    static const std::map<std::string, Setter, std::less<>> options = [] {
+        const Setter range = [](Options& o, const std::string& v) -> std::optional<UsageError> {
+            o.ranges.push_back(v);
+            return std::nullopt;
+        };
+        const Setter iterations = [](Options& o, const std::string& v) -> std::optional<UsageError> {
+            const auto n = wholeNumber(v);
+            if (!n) {
+                return UsageError{"-n: '" + v + "' is not a whole number from 0 to 2147483647"};
+            }
+            o.iterations = *n;
+            return std::nullopt;
+        };
+        const Setter line = [](Options& o, const std::string& v) -> std::optional<UsageError> {
+            if (!o.lines) {
+                o.lines.emplace();
+            }
+            o.lines->push_back(v);
+            return std::nullopt;
+        };
+        const Setter output = [](Options& o, const std::string& v) -> std::optional<UsageError> {
+            if (v.empty()) {
+                return UsageError{"-o: the output file name is empty"};
+            }
+            o.outputFile = v;
+            return std::nullopt;
+        };
+        return std::map<std::string, Setter, std::less<>>{
+            {"-r", range}, {"--range", range},   {"-n", iterations}, {"--iterations", iterations},
+            {"-e", line},  {"--line", line},     {"-o", output},     {"--output", output}};
+    }();
+    return options;
+}
+
+// Splits «--name=value» and «-xvalue» into the option's name and its value.
+std::pair<std::string, std::optional<std::string>> splitAttached(const std::string& argument) {
+    if (argument.rfind("--", 0) == 0) {
+        const auto equals = argument.find('=');
+        if (equals != std::string::npos) {
+            return {argument.substr(0, equals), argument.substr(equals + 1)};
+        }
+        return {argument, std::nullopt};
+    }
+    if (argument.size() > 2) {
+        return {argument.substr(0, 2), argument.substr(2)};
+    }
+    return {argument, std::nullopt};
+}
+
+}  // namespace
+
+std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string>& arguments) {
+    Options options;
+    std::vector<std::string> files;
+    bool onlyFiles = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (onlyFiles || argument == "-" || argument.empty() || argument.front() != '-') {
+            files.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            onlyFiles = true;
+        } else if (argument == "--help" || argument == "-h") {
+            options.action = Options::Action::Help;
+        } else if (argument == "--version") {
+            options.action = Options::Action::Version;
+        } else if (argument == "--crlf") {
+            options.crlf = true;
+        } else {
+            auto [name, value] = splitAttached(argument);
+            const auto option = valueOptions().find(name);
+            if (option == valueOptions().end()) {
+                return UsageError{"unknown option '" + argument + "'"};
+            }
+            if (!value) {
+                if (i + 1 == arguments.size()) {
+                    return UsageError{name + ": a value is missing"};
+                }
+                value = arguments[++i];
+            }
+            if (auto error = option->second(options, *value)) {
+                return *error;
+            }
+        }
+    }
+    if (files.size() > 1) {
+        return UsageError{"only one template file can be given"};
+    }
+    if (!files.empty() && options.lines) {
+        return UsageError{"give the template with -e or in a file, not both"};
+    }
+    if (!files.empty()) {
+        options.templateFile = files.front();
+    }
+    return options;
+}
+
+std::string usageText() {
+    return R"(Usage: tallyloom-cli [-r FROM-TO]... [-n N] [-e LINE]... [-o FILE] [--crlf] [TEMPLATE_FILE | -]
+Writes the template once per iteration, every field replaced by its counter's value.
+
+  -r, --range FROM-TO    a range; the first is ^0^, the next ^1^, and so on
+  -n, --iterations N     the number of passes, 0 to 2147483647 (default 1)
+  -e, --line LINE        a template line; may be repeated. Without -e the template
+                         is read from TEMPLATE_FILE, or from standard input
+  -o, --output FILE      write FILE, replacing it only once the run has finished
+      --crlf             end lines with CR LF instead of LF
+  -h, --help             show this text
+      --version          show the version
+
+Fields: ^0^ is the current value of range 0, ^S0^ its start, ^M0^ its end, ^^ a caret.
+A format may follow a colon: ^0:03^ (zero padded), ^0:>5^, ^0:*<5^, ^0:+^, ^0:#x^, ^0:X^,
+^0:o^, ^0:b^.
+
+Exit status: 0 on success, 1 when the run or the writing fails, 2 for a usage error.
+)";
+}

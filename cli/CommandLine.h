@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+// What the command line asks for.
+struct Options {
+    enum class Action { Run, Help, Version };
+
+    Action action = Action::Run;
+    std::vector<std::string> ranges;
+    std::int32_t iterations = 1;
+    // The template lines given with -e; without them the template is read from `templateFile`,
+    // or from standard input when that is empty or "-".
+    std::optional<std::vector<std::string>> lines;
+    std::string templateFile;
+    std::string outputFile;
+    bool crlf = false;
+};
+
+// A command line that does not say what to do; the message names the problem.
+struct UsageError {
+    std::string message;
+};
+
+std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string>& arguments);
+
+// The text of --help.
+std::string usageText();
