@@ -33,8 +33,11 @@ std::size_t runCase(benchmark::State& state, const std::string& input) {
         return bytes;
     }
     std::string output;
+    const std::uint64_t bound = run.outputBound(bench::kLargeIterations);
     if (state.range(0) == kHugePages) {
-        reserveOutput(output, run.outputBound(bench::kLargeIterations));
+        reserveOutput(output, bound);
+    } else {
+        output.reserve(bound);
     }
     run.writeTo([&](std::string_view chunk) { output.append(chunk); }, bench::kLargeIterations);
     benchmark::DoNotOptimize(output.data());

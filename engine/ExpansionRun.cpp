@@ -38,7 +38,7 @@ ExpansionRun::ExpansionRun(CounterTable& table, const std::vector<std::string>& 
     lines_.reserve(lines.size());
     lineBounds_.reserve(lines.size());
     for (std::string_view line : lines) {
-        lines_.emplace_back(line, table, lineBreak);
+        lines_.emplace_back(line, table, lineBreak, formatted_);
         lineBounds_.push_back(lines_.back().sizeBound(counters_.values()));
     }
     passBound_ = std::accumulate(lineBounds_.begin(), lineBounds_.end(), std::uint64_t{0});
@@ -70,6 +70,7 @@ void ExpansionRun::writeTo(const OutputSink& sink, std::int32_t iterations) {
 
 void ExpansionRun::writePass(ChunkedOutput& output) {
     const std::vector<const FieldValue*>& values = counters_.values();
+    formatted_.update(values);
     if (passBound_ <= ChunkedOutput::kChunkBytes) {
         // The common case: the whole pass fits one chunk, so room is asked for once.
         char* out = output.room(passBound_);

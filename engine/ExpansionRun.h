@@ -38,6 +38,7 @@ private:
     void writePass(ChunkedOutput& output);
 
     RunCounters counters_;
+    FormattedValues formatted_;
     std::vector<LineTemplate> lines_;
     std::vector<std::size_t> lineBounds_;
     std::uint64_t passBound_ = 0;

@@ -22,6 +22,8 @@ public:
     // The most bytes write() can give.
     std::size_t sizeBound() const;
 
+    bool operator==(const FieldFormat&) const = default;
+
 private:
     // "=" puts the fill between the sign and prefix and the digits, as zero padding does.
     enum class Align : char { Left = '<', Right = '>', AfterSign = '=' };

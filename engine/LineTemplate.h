@@ -9,6 +9,7 @@
 
 #include "FieldFormat.h"
 #include "FieldValue.h"
+#include "FormattedValues.h"
 #include "ShortCopy.h"
 
 namespace tally {
@@ -16,12 +17,13 @@ namespace tally {
 class CounterTable;
 
 // A template line resolved once against a counter table into literal pieces and references to
-// table positions, each with its format parsed, so that each expansion is a few copies. The line
-// break is its last literal. Valid while no entry is added to or removed from the table; a run
-// only replaces entries in place.
+// values: a table position, or for a formatted field the run's formatted value of it. Each
+// expansion is then a few copies. The line break is its last literal. Valid while no entry is
+// added to or removed from the table; a run only replaces entries in place.
 class LineTemplate {
 public:
-    LineTemplate(std::string_view line, const CounterTable& table, std::string_view lineBreak);
+    LineTemplate(std::string_view line, const CounterTable& table, std::string_view lineBreak,
+                 FormattedValues& formatted);
 
     // `values` holds the table's values by position; `out` has room for sizeBound() bytes.
     char* expandTo(char* out, const std::vector<const FieldValue*>& values) const {
@@ -29,7 +31,8 @@ public:
             if (piece.entry == kLiteral) {
                 out = copyBytes(out, literals_.data() + piece.offset, piece.length);
             } else {
-                out = writeField(out, *values[piece.entry], formatOf(piece));
+                const FieldValue& value = piece.formatted ? *piece.formatted : *values[piece.entry];
+                out = copyBytes(out, value.text.data(), value.text.size());
             }
         }
         return out;
@@ -41,22 +44,19 @@ public:
 
 private:
     static constexpr std::uint32_t kLiteral = UINT32_MAX;
-    static constexpr std::uint32_t kPlain = UINT32_MAX;
 
     struct Piece {
         std::uint32_t entry;  // table position, or kLiteral
-        std::uint32_t offset;  // literal: into literals_; field: into formats_, or kPlain
+        std::uint32_t offset;  // literal only: into literals_
         std::uint32_t length;  // literal only
+        const FieldValue* formatted;  // a formatted field's value, or null
+        std::size_t formatBound;  // a formatted field's widest text
     };
 
     void addLiteral(std::string_view text);
-    void addField(std::string_view field, const CounterTable& table);
-    const FieldFormat* formatOf(const Piece& piece) const {
-        return piece.offset == kPlain ? nullptr : &formats_[piece.offset];
-    }
+    void addField(std::string_view field, const CounterTable& table, FormattedValues& formatted);
 
     std::string literals_;
-    std::vector<FieldFormat> formats_;
     std::vector<Piece> pieces_;
 };
 

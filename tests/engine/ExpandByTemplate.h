@@ -23,7 +23,9 @@ inline std::string expandByTemplate(std::string_view line, const CounterTable& t
     for (const FieldValue& value : values) {
         slots.push_back(&value);
     }
-    const LineTemplate resolved(line, table, "");
+    FormattedValues formatted;
+    const LineTemplate resolved(line, table, "", formatted);
+    formatted.update(slots);
     std::string out(resolved.sizeBound(slots), '\0');
     out.resize(static_cast<std::size_t>(resolved.expandTo(out.data(), slots) - out.data()));
     return out;

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "FieldFormat.h"
+#include "FieldValue.h"
+
+namespace tally {
+
+// The formatted fields of a run, each distinct pair of table position and format once: a pass
+// formats each of them once, however many lines show it, and the lines copy the result.
+class FormattedValues {
+public:
+    // The value that fields formatting table position `entry` with `format` read.
+    const FieldValue* add(std::uint32_t entry, const FieldFormat& format);
+
+    // Formats every field from the pass's values, by table position.
+    void update(const std::vector<const FieldValue*>& values);
+
+private:
+    struct Field {
+        std::uint32_t entry;
+        FieldFormat format;
+        std::string buffer;
+        FieldValue value;
+    };
+
+    // A deque: the lines hold pointers to the values, so they must never move.
+    std::deque<Field> fields_;
+};
+
+}  // namespace tally
