@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The real program under Xvfb, driven by the keyboard alone: add the range «1-3» through the
-# dialog, type a template, set 4 iterations, press "Go!", copy the output, and leave through the
-# menu. Run through xvfb-run (see CMakeLists.txt); bare Xvfb has no window manager.
+# dialog, type a template with a formatted field, set 4 iterations, press "Go!", copy the output,
+# compare it with tallyloom-cli's for the same run, and leave through the menu. Run through
+# xvfb-run (see CMakeLists.txt); bare Xvfb has no window manager.
+# Usage: keyboard_run.sh PROGRAM CLI
 set -euo pipefail
 
 program=$1
+cli=$2
 log=$(mktemp)
 trap 'kill "$pid" 2>/dev/null || true; rm -f "$log"' EXIT
 
@@ -36,13 +39,14 @@ timeout 10 sh -c 'while xdotool search --name "^Add Number Range$" >/dev/null; d
 
 focus_window Tallyloom                   # back on "Add"; "Edit" and "Remove" are disabled
 keys Tab Tab                             # output pane, input pane
-type_text 'item ^0^ of ^M0^'
+type_text 'item ^0:02^ of ^M0^'
 keys Tab Tab                             # "Go!", iteration count (selected)
 type_text 4
 keys shift+Tab Return                    # "Go!"
 keys shift+Tab shift+Tab ctrl+a ctrl+c   # input pane, output pane: copy all of it
 
-expected=$'item 1 of 3\nitem 2 of 3\nitem 3 of 3\nitem 1 of 3'
+expected=$'item 01 of 3\nitem 02 of 3\nitem 03 of 3\nitem 01 of 3'
+[[ "$("$cli" -r 1-3 -n 4 -e 'item ^0:02^ of ^M0^')" == "$expected" ]] || fail "tallyloom-cli differs"
 for _ in $(seq 25); do  # the program may still be taking the copy
     copied=$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)
     [[ "$copied" == "$expected" ]] && break

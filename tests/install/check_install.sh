@@ -13,17 +13,20 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 DESTDIR="$root/dest" cmake --install "$build" --prefix /usr > /dev/null
 
 expected="usr/bin/Tallyloom
+usr/bin/tallyloom-cli
 usr/share/applications/org.tallyloom.Tallyloom.desktop
 usr/share/icons/hicolor/16x16/apps/org.tallyloom.Tallyloom.png
 usr/share/icons/hicolor/32x32/apps/org.tallyloom.Tallyloom.png
 usr/share/icons/hicolor/scalable/apps/org.tallyloom.Tallyloom.svg
+usr/share/man/man1/tallyloom-cli.1
 usr/share/metainfo/org.tallyloom.Tallyloom.metainfo.xml"
 installed=$(cd "$root/dest" && find . -type f | sed 's#^\./##' | sort)
 [[ "$installed" == "$expected" ]] || fail "installed files differ:"$'\n'"$installed"
 
 desktop-file-validate "$root/dest/usr/share/applications/org.tallyloom.Tallyloom.desktop" \
     || fail "desktop entry"
-appstreamcli validate --no-net "$root/dest/usr/share/metainfo/org.tallyloom.Tallyloom.metainfo.xml" \
+appstreamcli validate --no-net "$root/dest/usr/share/man/man1/tallyloom-cli.1
+usr/share/metainfo/org.tallyloom.Tallyloom.metainfo.xml" \
     || fail "metainfo"
 
 (cd "$root" && cpack --config "$(cd "$build" && pwd)/CPackConfig.cmake" -B "$root/package" > /dev/null) \
