@@ -25,8 +25,7 @@ installed=$(cd "$root/dest" && find . -type f | sed 's#^\./##' | sort)
 
 desktop-file-validate "$root/dest/usr/share/applications/org.tallyloom.Tallyloom.desktop" \
     || fail "desktop entry"
-appstreamcli validate --no-net "$root/dest/usr/share/man/man1/tallyloom-cli.1
-usr/share/metainfo/org.tallyloom.Tallyloom.metainfo.xml" \
+appstreamcli validate --no-net "$root/dest/usr/share/metainfo/org.tallyloom.Tallyloom.metainfo.xml" \
     || fail "metainfo"
 
 (cd "$root" && cpack --config "$(cd "$build" && pwd)/CPackConfig.cmake" -B "$root/package" > /dev/null) \
