@@ -48,6 +48,7 @@ fuzz: deps
 bench: build
 	$(BUILD_DIR)/bench/tallyloom_bench
 	$(BUILD_DIR)/bench/tallyloom_bench_ui
+	bench/cli-vs-peers.sh $(BUILD_DIR)/cli/tallyloom-cli
 
 package: build
 	cd $(BUILD_DIR) && cpack

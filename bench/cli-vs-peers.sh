@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# tallyloom-cli beside the tools a script would use instead, timed side by side with hyperfine
+# after checking that each peer writes the same bytes, then the peak memory of a 4 GB run.
+# Usage: cli-vs-peers.sh CLI
+set -euo pipefail
+
+cli=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+same() {  # two commands whose outputs must match
+    bash -c "$1" > ours.out
+    bash -c "$2" > peer.out
+    cmp -s ours.out peer.out || { echo "FAIL: «$2» differs from «$1»" >&2; exit 1; }
+}
+
+ratio() {  # name, goal text, our command, peer command...: hyperfine, then our time / each peer's
+    local name=$1 goal=$2 ours=$3
+    shift 3
+    hyperfine -N --warmup 2 --runs 10 --style none --output=null --export-json "$name.json" \
+        "$ours" "$@" > /dev/null
+    python3 - "$name" "$goal" "$name.json" <<'PY'
+import json, sys
+name, goal, path = sys.argv[1:]
+results = json.load(open(path))["results"]
+ours = results[0]
+for peer in results[1:]:
+    print(f"{name:8} ours {ours['mean']*1000:8.1f} ms ± {ours['stddev']*1000:4.1f}   "
+          f"{peer['command'].split()[0]:8} {peer['mean']*1000:8.1f} ms ± {peer['stddev']*1000:4.1f}   "
+          f"ratio {ours['mean']/peer['mean']:.2f} ({goal})")
+PY
+}
+
+# count
+same "$cli -r 1-10000000 -n 10000000 -e ^0^" "seq 1 10000000"
+ratio count "goal <= 1.0" "$cli -r 1-10000000 -n 10000000 -e ^0^" "seq 1 10000000"
+
+# SQL
+sql="INSERT INTO orders (id, month, code) VALUES (^0^, ^1^, 'A^0:05^');"
+printf '%s\n' "$sql" > sql.template
+cat > sql.awk <<'AWK'
+BEGIN { for (i = 1; i <= 1000000; i++) printf "INSERT INTO orders (id, month, code) VALUES (%d, %d, 'A%05d');\n", i, (i - 1) % 12 + 1, i }
+AWK
+cat > sql.py <<'PY'
+import sys
+w = sys.stdout.write
+for i in range(1, 1000001):
+    w(f"INSERT INTO orders (id, month, code) VALUES ({i}, {(i - 1) % 12 + 1}, 'A{i:05d}');\n")
+PY
+ours_sql="$cli -r 1-1000000 -r 1-12 -n 1000000 sql.template"
+same "$ours_sql" "mawk -f sql.awk"
+same "$ours_sql" "python3 sql.py"
+ratio sql-awk "goal <= 0.2, 5x faster" "$ours_sql" "mawk -f sql.awk"
+ratio sql-py "goal <= 0.033, 30x faster" "$ours_sql" "python3 sql.py"
+
+# case L through a pipe, beside cat of the same bytes from the page cache
+for line in $(seq 0 99); do echo "item ^0^ of ^M0^, row ^1^ -- line $line text"; done > large.template
+"$cli" -r 1-12 -r 0-99 -n 9999 large.template > large.out
+hyperfine --warmup 2 --runs 10 --style none --export-json pipe.json \
+    "$cli -r 1-12 -r 0-99 -n 9999 large.template | cat > /dev/null" \
+    "cat large.out | cat > /dev/null" > /dev/null
+ratio_pipe=$(python3 -c "import json; r=json.load(open('pipe.json'))['results']; print(f\"pipe     ours {r[0]['mean']*1000:8.1f} ms   cat      {r[1]['mean']*1000:8.1f} ms   ratio {r[0]['mean']/r[1]['mean']:.2f} (goal <= 1.5)\")")
+echo "$ratio_pipe"
+
+# memory: 4 GB to /dev/null
+python3 - "$cli" <<'PY'
+import resource, subprocess, sys, time
+start = time.time()
+subprocess.run([sys.argv[1], "-r", "1-1000000", "-n", "100000000", "-e", "line ^0^ of a run of four gigabytes"],
+               stdout=subprocess.DEVNULL, check=True)
+peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
+print(f"memory   4.0 GB to /dev/null in {time.time() - start:.1f} s, peak RSS {peak:.1f} MB (goal < 32 MB)")
+PY
