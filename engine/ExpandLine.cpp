@@ -16,12 +16,12 @@ std::string ExpandLine(std::string_view line, const CounterTable& table) {
     scanFields(
         line, [&](std::string_view text) { result.append(text); },
         [&](std::string_view field) {
-            const FieldSpec spec = parseFieldSpec(field);
-            if (!spec.valid) {
+            const FieldSpec parsed = parseFieldSpec(field);
+            if (!parsed.valid) {
                 return;
             }
-            const std::string_view text = table.lookup(spec.name);
-            const FieldFormat* format = spec.format ? &*spec.format : nullptr;
+            const std::string_view text = table.lookup(parsed.name);
+            const FieldFormat* format = parsed.format ? &*parsed.format : nullptr;
             const FieldValue value{text, format != nullptr ? readInteger(text) : std::nullopt};
             const std::size_t start = result.size();
             result.resize(start + std::max(text.size(), format ? format->sizeBound() : 0));

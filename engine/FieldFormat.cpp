@@ -60,57 +60,57 @@ std::string_view prefixOf(char type) {
 
 }  // namespace
 
-std::optional<FieldFormat> FieldFormat::parse(std::string_view spec) {
+std::optional<FieldFormat> FieldFormat::parse(std::string_view text) {
     FieldFormat format;
     bool fillGiven = false;
     bool alignGiven = false;
-    if (!spec.empty()) {
-        const std::size_t fill = characterSize(spec);
-        if (spec.size() > fill && isAlign(spec[fill])) {
-            std::memcpy(format.fill_, spec.data(), fill);
+    if (!text.empty()) {
+        const std::size_t fill = characterSize(text);
+        if (text.size() > fill && isAlign(text[fill])) {
+            std::memcpy(format.fill_, text.data(), fill);
             format.fillSize_ = static_cast<std::uint8_t>(fill);
-            format.align_ = static_cast<Align>(spec[fill]);
+            format.align_ = static_cast<Align>(text[fill]);
             fillGiven = alignGiven = true;
-            spec.remove_prefix(fill + 1);
-        } else if (isAlign(spec.front())) {
-            format.align_ = static_cast<Align>(spec.front());
+            text.remove_prefix(fill + 1);
+        } else if (isAlign(text.front())) {
+            format.align_ = static_cast<Align>(text.front());
             alignGiven = true;
-            spec.remove_prefix(1);
+            text.remove_prefix(1);
         }
     }
-    if (!spec.empty() && (spec.front() == '+' || spec.front() == '-' || spec.front() == ' ')) {
-        format.sign_ = spec.front();
-        spec.remove_prefix(1);
+    if (!text.empty() && (text.front() == '+' || text.front() == '-' || text.front() == ' ')) {
+        format.sign_ = text.front();
+        text.remove_prefix(1);
     }
-    if (!spec.empty() && spec.front() == '#') {
+    if (!text.empty() && text.front() == '#') {
         format.alternate_ = true;
-        spec.remove_prefix(1);
+        text.remove_prefix(1);
     }
     // Zero padding fills with "0" unless a fill was given, and goes after the sign unless an
     // alignment was given, as Python does.
-    if (!spec.empty() && spec.front() == '0') {
+    if (!text.empty() && text.front() == '0') {
         if (!fillGiven) {
             format.fill_[0] = '0';
         }
         if (!alignGiven) {
             format.align_ = Align::AfterSign;
         }
-        spec.remove_prefix(1);
+        text.remove_prefix(1);
     }
     const std::size_t digits =
-        std::min(spec.find_first_not_of("0123456789"), spec.size());
+        std::min(text.find_first_not_of("0123456789"), text.size());
     if (digits > kMaxWidthDigits) {
         return std::nullopt;
     }
     if (digits > 0) {
-        std::from_chars(spec.data(), spec.data() + digits, format.width_);
-        spec.remove_prefix(digits);
+        std::from_chars(text.data(), text.data() + digits, format.width_);
+        text.remove_prefix(digits);
     }
-    if (spec.size() == 1 && std::string_view("dxXob").find(spec.front()) != std::string_view::npos) {
-        format.type_ = spec.front();
-        spec.remove_prefix(1);
+    if (text.size() == 1 && std::string_view("dxXob").find(text.front()) != std::string_view::npos) {
+        format.type_ = text.front();
+        text.remove_prefix(1);
     }
-    if (!spec.empty()) {
+    if (!text.empty()) {
         return std::nullopt;
     }
     return format;

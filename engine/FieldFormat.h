@@ -13,8 +13,8 @@ namespace tally {
 // with align "<" or ">", sign "+", "-" or " ", width of 1 to 4 digits, type d, x, X, o or b.
 class FieldFormat {
 public:
-    // Nothing when `spec` is outside the grammar.
-    static std::optional<FieldFormat> parse(std::string_view spec);
+    // Nothing when `text` is outside the grammar.
+    static std::optional<FieldFormat> parse(std::string_view text);
 
     // Writes `value` formatted at `out` and returns the end.
     char* write(char* out, std::int32_t value) const;

@@ -34,15 +34,15 @@ void LineTemplate::addLiteral(std::string_view text) {
 
 void LineTemplate::addField(std::string_view field, const CounterTable& table,
                             FormattedValues& formatted) {
-    const FieldSpec spec = parseFieldSpec(field);
-    const auto index = spec.valid ? table.indexOf(spec.name) : std::nullopt;
+    const FieldSpec parsed = parseFieldSpec(field);
+    const auto index = parsed.valid ? table.indexOf(parsed.name) : std::nullopt;
     if (!index) {
         return;
     }
     const auto entry = static_cast<std::uint32_t>(*index);
-    if (spec.format) {
+    if (parsed.format) {
         pieces_.push_back(
-            {entry, 0, 0, formatted.add(entry, *spec.format), spec.format->sizeBound()});
+            {entry, 0, 0, formatted.add(entry, *parsed.format), parsed.format->sizeBound()});
     } else {
         pieces_.push_back({entry, 0, 0, nullptr, kWidestInteger});
     }

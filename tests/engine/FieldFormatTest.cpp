@@ -11,15 +11,15 @@ namespace {
 
 struct FormatCase {
     const char* name;
-    std::string_view spec;
+    std::string_view format;
     std::int32_t value;
-    std::string expected;  // what Python's format(value, spec) gives
+    std::string expected;  // what Python's format(value, format) gives
 };
 
 class Format : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(Format, WritesWhatPythonWrites) {
-    const auto format = FieldFormat::parse(GetParam().spec);
+    const auto format = FieldFormat::parse(GetParam().format);
     ASSERT_TRUE(format.has_value());
     std::string out(format->sizeBound(), '\0');
     out.resize(static_cast<std::size_t>(format->write(out.data(), GetParam().value) - out.data()));
@@ -72,12 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct InvalidCase {
     const char* name;
-    std::string_view spec;
+    std::string_view format;
 };
 
 class InvalidFormat : public testing::TestWithParam<InvalidCase> {};
 
-TEST_P(InvalidFormat, IsRefused) { EXPECT_FALSE(FieldFormat::parse(GetParam().spec).has_value()); }
+TEST_P(InvalidFormat, IsRefused) { EXPECT_FALSE(FieldFormat::parse(GetParam().format).has_value()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Specs, InvalidFormat,

@@ -37,17 +37,17 @@ CounterTable tableFrom(std::string_view& data) {
 
 // One field's text: its name looked up, then formatted where it has a format.
 std::string fieldText(std::string_view field, const CounterTable& table) {
-    const FieldSpec spec = parseFieldSpec(field);
-    if (!spec.valid) {
+    const FieldSpec parsed = parseFieldSpec(field);
+    if (!parsed.valid) {
         return {};
     }
-    const std::string_view text = table.lookup(spec.name);
+    const std::string_view text = table.lookup(parsed.name);
     const auto number = readInteger(text);
-    if (!spec.format || !number) {
+    if (!parsed.format || !number) {
         return std::string(text);
     }
-    std::string out(spec.format->sizeBound(), '\0');
-    out.resize(static_cast<std::size_t>(spec.format->write(out.data(), *number) - out.data()));
+    std::string out(parsed.format->sizeBound(), '\0');
+    out.resize(static_cast<std::size_t>(parsed.format->write(out.data(), *number) - out.data()));
     return out;
 }
 
