@@ -62,6 +62,8 @@ QByteArray bytesOf(TMemo* pane) {
 
 }  // namespace
 
+// AddressSanitizer brings its own allocator, whose other forms of new would not match this delete.
+#if !defined(__SANITIZE_ADDRESS__)
 void* operator new(std::size_t size) {
     if (size <= failAbove) {
         if (void* memory = std::malloc(size == 0 ? 1 : size)) {
@@ -72,6 +74,7 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#endif
 
 class tst_RunOutOfMemory : public QObject {
     Q_OBJECT
@@ -95,6 +98,9 @@ void tst_RunOutOfMemory::failureShowsTheBoxAndKeepsTheInput_data() {
 }
 
 void tst_RunOutOfMemory::failureShowsTheBoxAndKeepsTheInput() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer keeps its own allocator");
+#endif
     QFETCH(QByteArray, input);
     QFETCH(quint64, limit);
     TTallyloomForm form;
