@@ -17,9 +17,13 @@ PaneLoader::PaneLoader(TMemo& pane, std::size_t expectedBytes) : pane_(pane), lo
     }
 }
 
+// The loader's real type is the editor's own class, which only shares this interface's layout,
+// so UBSan's check of the dynamic type is left out where the loader is called.
+#define CALLS_EDITOR_INTERFACE __attribute__((no_sanitize("vptr")))
+
 PaneLoader::~PaneLoader() { release(); }
 
-void PaneLoader::add(std::string_view bytes) {
+CALLS_EDITOR_INTERFACE void PaneLoader::add(std::string_view bytes) {
     if (loader_ == nullptr) {
         throw std::bad_alloc();
     }
@@ -31,7 +35,7 @@ void PaneLoader::add(std::string_view bytes) {
     }
 }
 
-void PaneLoader::finish() {
+CALLS_EDITOR_INTERFACE void PaneLoader::finish() {
     if (loader_ != nullptr) {
         void* document = loader_->ConvertToDocument();
         loader_ = nullptr;
@@ -39,7 +43,7 @@ void PaneLoader::finish() {
     }
 }
 
-void PaneLoader::release() noexcept {
+CALLS_EDITOR_INTERFACE void PaneLoader::release() noexcept {
     if (loader_ != nullptr) {
         loader_->Release();
         loader_ = nullptr;
