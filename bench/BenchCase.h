@@ -12,8 +12,8 @@ namespace tally::bench {
 inline std::string largeTemplate(std::string_view first = "^0^", std::string_view second = "^1^") {
     std::string text;
     for (int line = 0; line < 100; ++line) {
-        text += "item " + std::string(first) + " of ^M0^, row " + std::string(second) + " -- line " +
-                std::to_string(line) + " text\n";
+        text += "item " + std::string(first) + " of ^M0^, row " + std::string(second) +
+                " -- line " + std::to_string(line) + " text\n";
     }
     return text;
 }

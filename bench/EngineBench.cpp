@@ -53,10 +53,20 @@ void measure(benchmark::State& state, const std::string& input) {
 }
 
 void EngineRun(benchmark::State& state) { measure(state, bench::largeTemplate()); }
-BENCHMARK(EngineRun)->Arg(kPlainPages)->Arg(kHugePages)->Arg(kStreamed)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(EngineRun)
+    ->Arg(kPlainPages)
+    ->Arg(kHugePages)
+    ->Arg(kStreamed)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void EngineRunFormatted(benchmark::State& state) { measure(state, bench::formattedTemplate()); }
-BENCHMARK(EngineRunFormatted)->Arg(kPlainPages)->Arg(kHugePages)->Arg(kStreamed)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(EngineRunFormatted)
+    ->Arg(kPlainPages)
+    ->Arg(kHugePages)
+    ->Arg(kStreamed)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void Memcpy(benchmark::State& state) {
     CounterTable table;
@@ -82,7 +92,8 @@ void CountPass(benchmark::State& state) {
     for (auto _ : state) {
         CounterTable table;
         ExpansionRun run(table, {"1-10000000"}, "^0^", kLineBreak);
-        run.writeTo([](std::string_view chunk) { benchmark::DoNotOptimize(chunk.data()); }, kPasses);
+        run.writeTo([](std::string_view chunk) { benchmark::DoNotOptimize(chunk.data()); },
+                    kPasses);
     }
     state.SetItemsProcessed(state.iterations() * kPasses);
 }

@@ -60,29 +60,31 @@ std::string outputOf(const std::vector<std::string>& ranges, const std::string& 
     return output;
 }
 
-// The reference for case L: the same bytes, already made, into a fresh pane in one call.
-double timeSetText(const std::string& output) {
-    TMemo pane;
+// A fresh pane of the output pane's size, filled by `fill`, to painted.
+template <class Pane, class Fill>
+double timeFreshPane(Fill fill) {
+    Pane pane;
     pane.resize(584, 141);
     pane.show();
     QElapsedTimer timer;
     timer.start();
-    pane.SendScintilla(QsciScintilla::SCI_SETTEXT, output.c_str());
+    fill(pane);
     pane.viewport()->repaint();
     return seconds(timer);
 }
 
+// The reference for case L: the same bytes, already made, into a fresh pane in one call.
+double timeSetText(const std::string& output) {
+    return timeFreshPane<TMemo>(
+        [&](TMemo& pane) { pane.SendScintilla(QsciScintilla::SCI_SETTEXT, output.c_str()); });
+}
+
 double timeNaive(const std::string& output) {
-    QPlainTextEdit pane;
-    pane.resize(584, 141);
-    pane.show();
-    QElapsedTimer timer;
-    timer.start();
-    for (std::string_view line : splitLines(output)) {
-        pane.appendPlainText(QString::fromUtf8(line.data(), static_cast<int>(line.size())));
-    }
-    pane.viewport()->repaint();
-    return seconds(timer);
+    return timeFreshPane<QPlainTextEdit>([&](QPlainTextEdit& pane) {
+        for (std::string_view line : splitLines(output)) {
+            pane.appendPlainText(QString::fromUtf8(line.data(), static_cast<int>(line.size())));
+        }
+    });
 }
 
 struct Latency {
@@ -154,9 +156,10 @@ int main(int argc, char** argv) {
     }
     const double referenceSeconds =
         timeSetText(outputOf(bench::kLargeRanges, input, bench::kLargeIterations));
-    std::printf("reference: one SCI_SETTEXT of the same bytes %.3f s; case L takes %.2fx of it "
-                "(goal <= 0.5x)\n",
-                referenceSeconds, largeSeconds / referenceSeconds);
+    std::printf(
+        "reference: one SCI_SETTEXT of the same bytes %.3f s; case L takes %.2fx of it "
+        "(goal <= 0.5x)\n",
+        referenceSeconds, largeSeconds / referenceSeconds);
     const Latency typing = typingLatency(form);
     std::printf(
         "typing after case L: keystroke to repaint median %.2f ms, worst %.2f ms (goal < 16 ms)\n",

@@ -27,7 +27,8 @@ const std::map<std::string, Setter, std::less<>>& valueOptions() {
             o.ranges.push_back(v);
             return std::nullopt;
         };
-        const Setter iterations = [](Options& o, const std::string& v) -> std::optional<UsageError> {
+        const Setter iterations = [](Options& o,
+                                     const std::string& v) -> std::optional<UsageError> {
             const auto n = wholeNumber(v);
             if (!n) {
                 return UsageError{"-n: '" + v + "' is not a whole number from 0 to 2147483647"};
@@ -50,8 +51,8 @@ const std::map<std::string, Setter, std::less<>>& valueOptions() {
             return std::nullopt;
         };
         return std::map<std::string, Setter, std::less<>>{
-            {"-r", range}, {"--range", range},   {"-n", iterations}, {"--iterations", iterations},
-            {"-e", line},  {"--line", line},     {"-o", output},     {"--output", output}};
+            {"-r", range}, {"--range", range}, {"-n", iterations}, {"--iterations", iterations},
+            {"-e", line},  {"--line", line},   {"-o", output},     {"--output", output}};
     }();
     return options;
 }

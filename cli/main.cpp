@@ -2,8 +2,8 @@
 // tallyloom-cli: the expansion engine for scripts. The output is streamed, so a run's size is
 // bounded only by where it goes.
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>

@@ -53,7 +53,8 @@ std::uint64_t ExpansionRun::lineCount(std::int32_t iterations) const {
 }
 
 void ExpansionRun::writeTo(const OutputSink& sink, std::int32_t iterations) {
-    ChunkedOutput output(sink, lineBounds_.empty() ? 0 : *std::max_element(lineBounds_.begin(), lineBounds_.end()));
+    ChunkedOutput output(
+        sink, lineBounds_.empty() ? 0 : *std::max_element(lineBounds_.begin(), lineBounds_.end()));
     try {
         for (std::int32_t pass = 0; pass < iterations; ++pass) {
             writePass(output);

@@ -15,7 +15,11 @@ constexpr std::size_t kWidestBody = 35;
 // Bytes of the UTF-8 character that starts `text`; 1 for a byte that starts none.
 std::size_t characterSize(std::string_view text) {
     const auto lead = static_cast<unsigned char>(text.front());
-    const std::size_t size = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : 1;
+    const std::size_t size = lead < 0xC0   ? 1
+                             : lead < 0xE0 ? 2
+                             : lead < 0xF0 ? 3
+                             : lead < 0xF8 ? 4
+                                           : 1;
     if (size > text.size()) {
         return 1;
     }
@@ -97,8 +101,7 @@ std::optional<FieldFormat> FieldFormat::parse(std::string_view text) {
         }
         text.remove_prefix(1);
     }
-    const std::size_t digits =
-        std::min(text.find_first_not_of("0123456789"), text.size());
+    const std::size_t digits = std::min(text.find_first_not_of("0123456789"), text.size());
     if (digits > kMaxWidthDigits) {
         return std::nullopt;
     }
@@ -106,7 +109,8 @@ std::optional<FieldFormat> FieldFormat::parse(std::string_view text) {
         std::from_chars(text.data(), text.data() + digits, format.width_);
         text.remove_prefix(digits);
     }
-    if (text.size() == 1 && std::string_view("dxXob").find(text.front()) != std::string_view::npos) {
+    if (text.size() == 1 &&
+        std::string_view("dxXob").find(text.front()) != std::string_view::npos) {
         format.type_ = text.front();
         text.remove_prefix(1);
     }
@@ -133,7 +137,8 @@ char* FieldFormat::write(char* out, std::int32_t value) const {
         value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
     end = std::to_chars(digits, body + sizeof body, magnitude, baseOf(type_)).ptr;
     if (type_ == 'X') {
-        std::transform(digits, end, digits, [](char c) { return c >= 'a' ? char(c - 'a' + 'A') : c; });
+        std::transform(digits, end, digits,
+                       [](char c) { return c >= 'a' ? char(c - 'a' + 'A') : c; });
     }
 
     const auto bodySize = static_cast<std::size_t>(end - body);
@@ -155,9 +160,7 @@ char* FieldFormat::write(char* out, std::int32_t value) const {
     return std::copy(digits, end, pad(std::copy(body, digits, out)));
 }
 
-std::size_t FieldFormat::sizeBound() const {
-    return kWidestBody + std::size_t{width_} * fillSize_;
-}
+std::size_t FieldFormat::sizeBound() const { return kWidestBody + std::size_t{width_} * fillSize_; }
 
 FieldSpec parseFieldSpec(std::string_view field) {
     const auto colon = field.find(':');

@@ -12,7 +12,8 @@ const FieldValue* FormattedValues::add(std::uint32_t entry, const FieldFormat& f
     if (same != fields_.end()) {
         return &same->value;
     }
-    return &fields_.emplace_back(Field{entry, format, std::string(format.sizeBound(), ' '), {}}).value;
+    return &fields_.emplace_back(Field{entry, format, std::string(format.sizeBound(), ' '), {}})
+                .value;
 }
 
 void FormattedValues::update(const std::vector<const FieldValue*>& values) {
@@ -24,7 +25,8 @@ void FormattedValues::update(const std::vector<const FieldValue*>& values) {
         }
         char* const begin = field.buffer.data();
         const char* end = field.format.write(begin, *source.number);
-        field.value = {std::string_view(begin, static_cast<std::size_t>(end - begin)), source.number};
+        field.value = {std::string_view(begin, static_cast<std::size_t>(end - begin)),
+                       source.number};
     }
 }
 

@@ -46,11 +46,11 @@ private:
     static constexpr std::uint32_t kLiteral = UINT32_MAX;
 
     struct Piece {
-        std::uint32_t entry;  // table position, or kLiteral
-        std::uint32_t offset;  // literal only: into literals_
-        std::uint32_t length;  // literal only
+        std::uint32_t entry;          // table position, or kLiteral
+        std::uint32_t offset;         // literal only: into literals_
+        std::uint32_t length;         // literal only
         const FieldValue* formatted;  // a formatted field's value, or null
-        std::size_t formatBound;  // a formatted field's widest text
+        std::size_t formatBound;      // a formatted field's widest text
     };
 
     void addLiteral(std::string_view text);

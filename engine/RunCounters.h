@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <cstddef>
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -71,9 +71,10 @@ private:
     private:
         void setText(std::string_view text, bool canonical);
         void incrementDigits() {
-            // The last eight digits as one word (the last digit in the top byte): the trailing nines
-            // turn to zeros and the digit before them goes up by one, in a single store. Writing the
-            // digits a byte at a time would stall the wider loads that copy them out right after.
+            // The last eight digits as one word (the last digit in the top byte): the trailing
+            // nines turn to zeros and the digit before them goes up by one, in a single store.
+            // Writing the digits a byte at a time would stall the wider loads that copy them out
+            // right after.
             if constexpr (std::endian::native != std::endian::little) {
                 writeDigits();
                 return;
@@ -83,9 +84,11 @@ private:
             char* const last8 = std::end(digits_) - 8;
             std::uint64_t word;
             std::memcpy(&word, last8, 8);
-            const auto trailingNines = static_cast<std::size_t>(std::countl_zero(word ^ kNines) / 8);
+            const auto trailingNines =
+                static_cast<std::size_t>(std::countl_zero(word ^ kNines) / 8);
             if (trailingNines < std::min<std::size_t>(size_, 8)) {
-                const std::uint64_t nines = trailingNines == 0 ? 0 : ~std::uint64_t{0} << (64 - 8 * trailingNines);
+                const std::uint64_t nines =
+                    trailingNines == 0 ? 0 : ~std::uint64_t{0} << (64 - 8 * trailingNines);
                 word += (std::uint64_t{1} << (56 - 8 * trailingNines)) - (kEachNine & nines);
                 std::memcpy(last8, &word, 8);
                 return;

@@ -157,8 +157,10 @@ void TMemo::cut() {
     SendScintilla(SCI_CLEAR);
 }
 
-void TMemo::paste() {
-    if (const QMimeData* source = QApplication::clipboard()->mimeData()) {
+void TMemo::paste() { pasteFrom(QClipboard::Clipboard); }
+
+void TMemo::pasteFrom(QClipboard::Mode mode) {
+    if (const QMimeData* source = QApplication::clipboard()->mimeData(mode)) {
         bool rectangular = false;
         insertBytes(fromMimeData(source, rectangular));
     }
@@ -175,10 +177,7 @@ bool TMemo::pasteSelectionAt(QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
         SendScintilla(SCI_GOTOPOS, SendScintilla(SCI_POSITIONFROMPOINT, at.x(), at.y()));
-        if (const QMimeData* source = QApplication::clipboard()->mimeData(QClipboard::Selection)) {
-            bool rectangular = false;
-            insertBytes(fromMimeData(source, rectangular));
-        }
+        pasteFrom(QClipboard::Selection);
     }
     return true;
 }
@@ -191,7 +190,8 @@ void TMemo::insertBytes(const QByteArray& bytes) {
     QByteArray text = bytes;
     text.replace("\r\n", "\n").replace('\r', '\n');
     if (kLineBreak != "\n") {
-        text.replace("\n", QByteArray(kLineBreak.data(), static_cast<qsizetype>(kLineBreak.size())));
+        text.replace("\n",
+                     QByteArray(kLineBreak.data(), static_cast<qsizetype>(kLineBreak.size())));
     }
     SendScintilla(SCI_BEGINUNDOACTION);
     SendScintilla(SCI_CLEAR);

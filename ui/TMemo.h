@@ -3,6 +3,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QClipboard>
 #include <cstdint>
 #include <string_view>
 
@@ -52,6 +53,7 @@ protected:
 private:
     void removeEditorKeys();
     std::string_view selectedBytes();
+    void pasteFrom(QClipboard::Mode mode);
     void insertBytes(const QByteArray& bytes);
     bool pasteSelectionAt(QEvent* event);
 };

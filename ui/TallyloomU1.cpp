@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TallyloomU1.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,7 +11,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QApplication>
 
 #include "Controls.h"
 #include "DefaultErrorHandler.h"
@@ -161,7 +161,8 @@ std::optional<QString> TTallyloomForm::refusalFor(std::uint64_t bytes, std::uint
     }
     const QLocale locale;
     const auto size = [&](std::uint64_t value) {
-        return locale.formattedDataSize(static_cast<qint64>(std::min<std::uint64_t>(value, INT64_MAX)));
+        return locale.formattedDataSize(
+            static_cast<qint64>(std::min<std::uint64_t>(value, INT64_MAX)));
     };
     return QStringLiteral(
                "This run would make up to %1 of output and need about %2 of memory to show it, "
@@ -173,8 +174,8 @@ std::optional<QString> TTallyloomForm::refusalFor(std::uint64_t bytes, std::uint
 
 QString TTallyloomForm::cliRanges() const {
     QString options;
-    for (int row = 0; row < ListBox1->count(); ++row) {
-        options += QStringLiteral("-r %1 ").arg(ListBox1->item(row)->text());
+    for (const std::string& entry : rangeEntries()) {
+        options += QStringLiteral("-r %1 ").arg(QString::fromStdString(entry));
     }
     return options;
 }

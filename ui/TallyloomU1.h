@@ -37,23 +37,23 @@ public:
 
     void setMemoryCeiling(std::uint64_t bytes) { memoryCeiling_ = bytes; }
 
-    QGroupBox* GroupBox1;     // "Replacement Table"
-    QListWidget* ListBox1;    // the range list
-    QPushButton* Button1;     // "Add"
-    QPushButton* EditBtn;     // "Edit"
-    QPushButton* DelBtn;      // "Remove"
-    QGroupBox* GroupBox3;     // "Input"
-    TMemo* InText;            // the template lines
-    QGroupBox* GroupBox2;     // "Output"
-    TMemo* OutText;           // the run's output
-    QFrame* Panel1;           // the raised bar at the bottom
-    QPushButton* Button2;     // "Go!"
-    QLabel* Label1;           // "Iterations"
-    TSpinEdit* LoopSelect;    // the iteration count
-    QMenu* File1;             // "File"
-    QAction* Exit1;           // "Exit"
-    QMenu* Help1;             // "Help"
-    QAction* About1;          // "About..."
+    QGroupBox* GroupBox1;   // "Replacement Table"
+    QListWidget* ListBox1;  // the range list
+    QPushButton* Button1;   // "Add"
+    QPushButton* EditBtn;   // "Edit"
+    QPushButton* DelBtn;    // "Remove"
+    QGroupBox* GroupBox3;   // "Input"
+    TMemo* InText;          // the template lines
+    QGroupBox* GroupBox2;   // "Output"
+    TMemo* OutText;         // the run's output
+    QFrame* Panel1;         // the raised bar at the bottom
+    QPushButton* Button2;   // "Go!"
+    QLabel* Label1;         // "Iterations"
+    TSpinEdit* LoopSelect;  // the iteration count
+    QMenu* File1;           // "File"
+    QAction* Exit1;         // "Exit"
+    QMenu* Help1;           // "Help"
+    QAction* About1;        // "About..."
 
 private slots:
     void Button2Click();

@@ -80,7 +80,9 @@ TEST(ResolvedTemplate, MatchesExpandLineOnRandomLinesAndTables) {
     for (int round = 0; round < 20000; ++round) {
         CounterTable table;
         for (int entries = static_cast<int>(random() % 6); entries > 0; --entries) {
-            table.assign(randomText(3), random() % 2 ? std::to_string(static_cast<std::int32_t>(random())) : randomText(4));
+            table.assign(randomText(3), random() % 2
+                                            ? std::to_string(static_cast<std::int32_t>(random()))
+                                            : randomText(4));
         }
         const std::string line = randomText(24);
         ASSERT_EQ(expandByTemplate(line, table), ExpandLine(line, table))

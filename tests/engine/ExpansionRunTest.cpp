@@ -156,9 +156,9 @@ TEST(OutputBound, CountsWidestCountersOncePerIteration) {
 TEST(Run, MatchesTheTableSteppedPassByPass) {
     std::mt19937 random(161226);
     const std::vector<std::string> entries{
-        "0-0",   "1-3",         "7-12",        "007-9",       "+3-5",        "-5",
-        "5-",    "3-1",         "0x10-$12",    " 4-6",        "-1-2",        "2147483646-2147483647",
-        "9-10",  "99-101",      "999-1000",    "0-2147483647"};
+        "0-0",  "1-3",    "7-12",     "007-9",       "+3-5", "-5",
+        "5-",   "3-1",    "0x10-$12", " 4-6",        "-1-2", "2147483646-2147483647",
+        "9-10", "99-101", "999-1000", "0-2147483647"};
     const std::string line = "^0^|^1^|^S1^|^m2^|^2:03^|^0:#x^|^1:*<6b^|^3^";
     for (int round = 0; round < 2000; ++round) {
         std::vector<std::string> ranges;

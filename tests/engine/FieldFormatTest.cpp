@@ -29,45 +29,34 @@ TEST_P(Format, WritesWhatPythonWrites) {
 INSTANTIATE_TEST_SUITE_P(
     Specs, Format,
     testing::Values(
-    FormatCase{"Empty", "", 7, "7"},
-    FormatCase{"ZeroPadded", "03", 7, "007"},
-    FormatCase{"NegativeZeroPadded", "03", -7, "-07"},
-    FormatCase{"NegativePlusWidth", "+05", -7, "-0007"},
-    FormatCase{"PlusSign", "+", 7, "+7"},
-    FormatCase{"SpaceSign", " ", 7, " 7"},
-    FormatCase{"SpaceSignNegativeZero", " 05", -7, "-0007"},
-    FormatCase{"RightAligned", ">4", 7, "   7"},
-    FormatCase{"LeftAligned", "<4", 7, "7   "},
-    FormatCase{"FillRight", "*>4", 7, "***7"},
-    FormatCase{"LeftZeroFlag", "<05", 7, "70000"},
-    FormatCase{"FillWinsOverZero", "*<05", 7, "7****"},
-    FormatCase{"RightZeroFlagNegative", ">05", -7, "000-7"},
-    FormatCase{"FillIsAlign", "<<3", 7, "7<<"},
-    FormatCase{"Utf8FillRight", "€>4", 7, "€€€7"},
-    FormatCase{"Utf8FillLeftNegative", "€<5", -7, "-7€€€"},
-    FormatCase{"Hex", "x", 255, "ff"},
-    FormatCase{"HexAlternateZero", "#06x", 7, "0x0007"},
-    FormatCase{"HexUpper", "X", 255, "FF"},
-    FormatCase{"HexUpperAlternate", "#X", INT32_MAX, "0X7FFFFFFF"},
-    FormatCase{"HexNegativeAlternateZero", "#08x", -255, "-0x000ff"},
-    FormatCase{"HexFilled", "*>#8x", 255, "****0xff"},
-    FormatCase{"Binary", "b", 7, "111"},
-    FormatCase{"BinaryAlternateZero", "#b", 0, "0b0"},
-    FormatCase{"BinaryMin", "#b", INT32_MIN, "-0b10000000000000000000000000000000"},
-    FormatCase{"BinaryMax", "b", INT32_MAX, "1111111111111111111111111111111"},
-    FormatCase{"Octal", "o", 8, "10"},
-    FormatCase{"OctalAlternate", "#o", 7, "0o7"},
-    FormatCase{"OctalAlternateNegativeZero", "#06o", -7, "-0o007"},
-    FormatCase{"OctalMin", "o", INT32_MIN, "-20000000000"},
-    FormatCase{"DecimalMax", "d", INT32_MAX, "2147483647"},
-    FormatCase{"DecimalMin", "d", INT32_MIN, "-2147483648"},
-    FormatCase{"DecimalAlternate", "#d", 7, "7"},
-    FormatCase{"HexMin", "#x", INT32_MIN, "-0x80000000"},
-    FormatCase{"OnlyZeroFlag", "0", 7, "7"},
-    FormatCase{"WidthZero", "00", 7, "7"},
-    FormatCase{"WidestWidth", "9999", 1, std::string(9998, ' ') + "1"},
-    FormatCase{"NarrowerThanValue", "2", INT32_MIN, "-2147483648"}
-    ),
+        FormatCase{"Empty", "", 7, "7"}, FormatCase{"ZeroPadded", "03", 7, "007"},
+        FormatCase{"NegativeZeroPadded", "03", -7, "-07"},
+        FormatCase{"NegativePlusWidth", "+05", -7, "-0007"}, FormatCase{"PlusSign", "+", 7, "+7"},
+        FormatCase{"SpaceSign", " ", 7, " 7"},
+        FormatCase{"SpaceSignNegativeZero", " 05", -7, "-0007"},
+        FormatCase{"RightAligned", ">4", 7, "   7"}, FormatCase{"LeftAligned", "<4", 7, "7   "},
+        FormatCase{"FillRight", "*>4", 7, "***7"}, FormatCase{"LeftZeroFlag", "<05", 7, "70000"},
+        FormatCase{"FillWinsOverZero", "*<05", 7, "7****"},
+        FormatCase{"RightZeroFlagNegative", ">05", -7, "000-7"},
+        FormatCase{"FillIsAlign", "<<3", 7, "7<<"}, FormatCase{"Utf8FillRight", "€>4", 7, "€€€7"},
+        FormatCase{"Utf8FillLeftNegative", "€<5", -7, "-7€€€"}, FormatCase{"Hex", "x", 255, "ff"},
+        FormatCase{"HexAlternateZero", "#06x", 7, "0x0007"}, FormatCase{"HexUpper", "X", 255, "FF"},
+        FormatCase{"HexUpperAlternate", "#X", INT32_MAX, "0X7FFFFFFF"},
+        FormatCase{"HexNegativeAlternateZero", "#08x", -255, "-0x000ff"},
+        FormatCase{"HexFilled", "*>#8x", 255, "****0xff"}, FormatCase{"Binary", "b", 7, "111"},
+        FormatCase{"BinaryAlternateZero", "#b", 0, "0b0"},
+        FormatCase{"BinaryMin", "#b", INT32_MIN, "-0b10000000000000000000000000000000"},
+        FormatCase{"BinaryMax", "b", INT32_MAX, "1111111111111111111111111111111"},
+        FormatCase{"Octal", "o", 8, "10"}, FormatCase{"OctalAlternate", "#o", 7, "0o7"},
+        FormatCase{"OctalAlternateNegativeZero", "#06o", -7, "-0o007"},
+        FormatCase{"OctalMin", "o", INT32_MIN, "-20000000000"},
+        FormatCase{"DecimalMax", "d", INT32_MAX, "2147483647"},
+        FormatCase{"DecimalMin", "d", INT32_MIN, "-2147483648"},
+        FormatCase{"DecimalAlternate", "#d", 7, "7"},
+        FormatCase{"HexMin", "#x", INT32_MIN, "-0x80000000"},
+        FormatCase{"OnlyZeroFlag", "0", 7, "7"}, FormatCase{"WidthZero", "00", 7, "7"},
+        FormatCase{"WidestWidth", "9999", 1, std::string(9998, ' ') + "1"},
+        FormatCase{"NarrowerThanValue", "2", INT32_MIN, "-2147483648"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct InvalidCase {
@@ -77,24 +66,18 @@ struct InvalidCase {
 
 class InvalidFormat : public testing::TestWithParam<InvalidCase> {};
 
-TEST_P(InvalidFormat, IsRefused) { EXPECT_FALSE(FieldFormat::parse(GetParam().format).has_value()); }
+TEST_P(InvalidFormat, IsRefused) {
+    EXPECT_FALSE(FieldFormat::parse(GetParam().format).has_value());
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Specs, InvalidFormat,
-    testing::Values(
-    InvalidCase{"UnknownType", "3z"},
-    InvalidCase{"CentreAlign", "^5"},
-    InvalidCase{"EqualsAlign", "=5"},
-    InvalidCase{"FiveDigitWidth", "12345"},
-    InvalidCase{"Precision", ".2"},
-    InvalidCase{"Grouping", ","},
-    InvalidCase{"TwoTypes", "xx"},
-    InvalidCase{"TypeFirst", "x5"},
-    InvalidCase{"SignAfterWidth", "5+"},
-    InvalidCase{"CharType", "c"},
-    InvalidCase{"LoneFill", "*"},
-    InvalidCase{"FillWithoutAlign", "*5"}
-    ),
+    testing::Values(InvalidCase{"UnknownType", "3z"}, InvalidCase{"CentreAlign", "^5"},
+                    InvalidCase{"EqualsAlign", "=5"}, InvalidCase{"FiveDigitWidth", "12345"},
+                    InvalidCase{"Precision", ".2"}, InvalidCase{"Grouping", ","},
+                    InvalidCase{"TwoTypes", "xx"}, InvalidCase{"TypeFirst", "x5"},
+                    InvalidCase{"SignAfterWidth", "5+"}, InvalidCase{"CharType", "c"},
+                    InvalidCase{"LoneFill", "*"}, InvalidCase{"FillWithoutAlign", "*5"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FieldSpec, SplitsAtTheFirstColon) {

@@ -2,14 +2,14 @@
 // Running out of memory in the middle of a run or an edit ends in the error box: the program goes
 // on, nothing the user typed is lost, and the output pane never holds a corrupted mix. This
 // executable replaces the global allocator so that a test can make large allocations fail.
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <new>

@@ -241,7 +241,8 @@ void tst_TallyloomForm::runTooLargeForMemoryIsDeclinedAndChangesNothing() {
     f.go(QStringLiteral("9999"));
     QCOMPARE(recorder.messages.size(), 1);
     const QString message = recorder.messages.front().text;
-    QVERIFY2(message.contains(QStringLiteral("Reduce the number of iterations")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("Reduce the number of iterations")),
+             qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("tallyloom-cli -r 1-3 -n 9999 -o output.txt")),
              qPrintable(message));
     QCOMPARE(recorder.messages.front().icon, MessageDialog::Icon::Error);
