@@ -5,6 +5,7 @@
 #include <limits>
 #include <numeric>
 
+#include "ConversionError.h"
 #include "CounterTable.h"
 #include "Counters.h"
 #include "TextLines.h"
@@ -84,6 +85,19 @@ void ExpansionRun::writePass(ChunkedOutput& output) {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         output.commit(lines_[i].expandTo(output.room(lineBounds_[i]), values));
     }
+}
+
+std::uint64_t measureOutput(const std::vector<std::string>& ranges, std::string_view input,
+                            std::string_view lineBreak, std::int32_t iterations) {
+    CounterTable table;
+    ExpansionRun run(table, ranges, input, lineBreak);
+    std::uint64_t bytes = 0;
+    try {
+        run.writeTo([&](std::string_view chunk) { bytes += chunk.size(); }, iterations);
+    } catch (const ConversionError&) {
+        // The real run stops at the same place.
+    }
+    return bytes;
 }
 
 }  // namespace tally

@@ -44,4 +44,9 @@ private:
     std::uint64_t passBound_ = 0;
 };
 
+// Exactly how many bytes a run of these inputs writes, also when an error ends it early: the
+// run made on a table of its own, with its output only counted.
+std::uint64_t measureOutput(const std::vector<std::string>& ranges, std::string_view input,
+                            std::string_view lineBreak, std::int32_t iterations);
+
 }  // namespace tally

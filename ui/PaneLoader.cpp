@@ -10,7 +10,10 @@ PaneLoader::PaneLoader(TMemo& pane, std::size_t expectedBytes) : pane_(pane), lo
     pane_.clearDocument();
     // The pane has no styling, so the document keeps no style byte beside each text byte.
     loader_ = reinterpret_cast<ScintillaLoader*>(  // NOLINT(performance-no-int-to-ptr)
-        pane_.SendScintilla(TMemo::SCI_CREATELOADER, static_cast<unsigned long>(expectedBytes),
+                                                   // One byte more than expected: an insertion that
+                                                   // exactly fills the room makes the editor grow
+                                                   // the document, and copy it, all the same.
+        pane_.SendScintilla(TMemo::SCI_CREATELOADER, static_cast<unsigned long>(expectedBytes + 1),
                             static_cast<long>(TMemo::SC_DOCUMENTOPTION_STYLES_NONE)));
     if (loader_ == nullptr) {
         throw std::bad_alloc();

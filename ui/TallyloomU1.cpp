@@ -181,16 +181,21 @@ QString TTallyloomForm::cliRanges() const {
 }
 
 void TTallyloomForm::Button2Click() {
-    tally::ExpansionRun run(CounterTable, rangeEntries(), InText->utf8Text(), TMemo::kLineBreak);
+    const std::vector<std::string> ranges = rangeEntries();
+    const std::string_view input = InText->utf8Text();
+    tally::ExpansionRun run(CounterTable, ranges, input, TMemo::kLineBreak);
     const std::int32_t iterations = LoopSelect->value();
-    const std::uint64_t bytes = run.outputBound(iterations);
-    if (const auto refusal = refusalFor(bytes, run.lineCount(iterations))) {
+    if (const auto refusal = refusalFor(run.outputBound(iterations), run.lineCount(iterations))) {
         showErrorMessage(*refusal);
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto idle = qScopeGuard([]() noexcept { QApplication::restoreOverrideCursor(); });
-    PaneLoader pane(*OutText, static_cast<std::size_t>(bytes));
+    // The pane allocates what it is told once and fills it all, so it is told the exact size:
+    // counting the output first costs a few percent of the fill and saves clearing the gap
+    // between the bound and the real size.
+    PaneLoader pane(*OutText, static_cast<std::size_t>(tally::measureOutput(
+                                  ranges, input, TMemo::kLineBreak, iterations)));
     try {
         run.writeTo([&](std::string_view chunk) { pane.add(chunk); }, iterations);
     } catch (...) {

@@ -191,6 +191,7 @@ TEST(Run, MatchesTheTableSteppedPassByPass) {
         ASSERT_EQ(output, expected) << testing::PrintToString(ranges);
         ASSERT_EQ(failed, plainFailed) << testing::PrintToString(ranges);
         ASSERT_LE(output.size(), expansion.outputBound(passes));
+        ASSERT_EQ(measureOutput(ranges, line, "\n", passes), output.size());
         ASSERT_EQ(table.entries(), plain.entries()) << testing::PrintToString(ranges);
     }
 }
