@@ -168,7 +168,8 @@ std::optional<QString> TTallyloomForm::refusalFor(std::uint64_t bytes, std::uint
                "This run would make up to %1 of output and need about %2 of memory to show it, "
                "but this program can use %3 now. Reduce the number of iterations or the input "
                "lines, or write the output to a file with tallyloom-cli, which writes runs of "
-               "any size, for example:\n\ntallyloom-cli %4-n %5 -o output.txt template.txt")
+               "any size:\n\ntallyloom-cli %4-n %5 -o output.txt template.txt\n\nwith the "
+               "input lines saved in template.txt.")
         .arg(size(bytes), size(cost), size(allowed), cliRanges(), LoopSelect->text());
 }
 
