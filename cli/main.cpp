@@ -19,6 +19,7 @@
 #include "CounterTable.h"
 #include "ExpansionRun.h"
 #include "OutputTarget.h"
+#include "Version.h"
 
 namespace {
 

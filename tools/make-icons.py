@@ -4,7 +4,8 @@
 rows of short grey and olive strokes like lines of writing, on a transparent ground.
 
 Writes into resources/icons/ the 16x16 and 32x32 pictures as XPM (for the program) and PNG (for
-the desktop), tallyloom.svg, and tallyloom.ico (16 colours) for Windows builds. Run it from the project root after changing the drawing."""
+the desktop), the larger sizes a desktop uses (48 to 256) as PNG for both, tallyloom.svg, and
+tallyloom.ico (16 colours) for Windows builds. Run it from the project root after changing the drawing."""
 
 import math
 import struct
@@ -20,6 +21,7 @@ STROKES = [
     (0.78, 0.14, 0.70, "grey"),
 ]
 STROKE_H = 0.08
+LARGE_SIZES = (48, 64, 128, 256)
 PALETTE = {  # name: (r, g, b); the index in this order is the colour's number in the .ico
     "black": (0, 0, 0), "edge": (96, 88, 48), "paper": (255, 250, 190),
     "shade": (232, 222, 150), "grey": (128, 128, 128), "olive": (128, 128, 0),
@@ -127,6 +129,8 @@ def main():
     write_xpm(out / "tallyloom-32.xpm", images[1])
     write_png(out / "tallyloom-16.png", images[0])
     write_png(out / "tallyloom-32.png", images[1])
+    for size in LARGE_SIZES:
+        write_png(out / f"tallyloom-{size}.png", raster(size))
     write_ico(out / "tallyloom.ico", images)
     write_svg(out / "tallyloom.svg")
 

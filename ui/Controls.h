@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+class QLabel;
 class QPushButton;
 
 // Puts a new control at its fixed place and names it for screen readers.
@@ -14,6 +15,9 @@ Control* placed(Control* control, const QRect& place, const QString& name) {
     control->setAccessibleName(name);
     return control;
 }
+
+// A label at a fixed place, as wide as its caption: the place stays, the size follows the text.
+QLabel* makeLabel(const QString& caption, QWidget* parent, const QPoint& place);
 
 // A push button at a fixed place. Enter presses it while it has the focus, as Space does; no
 // button of the program is a window's default button.

@@ -2,10 +2,12 @@
 #include "TApplication.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QStyleFactory>
 
 #include "DefaultErrorHandler.h"
+#include "Version.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) { setUp(); }
 
@@ -18,6 +20,21 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     }
 }
 
+QFont TApplication::classicFont() {
+    QFont font(QStringLiteral("MS Sans Serif"), 8);
+    font.setStyleHint(QFont::SansSerif);
+    // The windows were laid out in MS Sans Serif 8, in which "Iterations" is 43 pixels wide (its
+    // label's designed width) at 96 dots per inch. A face that sets it wider is narrowed to that
+    // width, so that every caption keeps inside its control whichever face stands in.
+    constexpr double kDesignedWidth = 43.0;
+    const double designed = kDesignedWidth * QFontMetricsF(font).fontDpi() / 96.0;
+    const double width = QFontMetricsF(font).horizontalAdvance(QStringLiteral("Iterations"));
+    if (width > designed) {
+        font.setStretch(static_cast<int>(100.0 * designed / width));
+    }
+    return font;
+}
+
 void TApplication::setUp() {
     Q_INIT_RESOURCE(tallyloom);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
@@ -27,12 +44,16 @@ void TApplication::setUp() {
         QStringLiteral("MS Sans Serif"),
         {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
          QStringLiteral("Arial"), QStringLiteral("Nimbus Sans")});
-    QFont font(QStringLiteral("MS Sans Serif"), 8);
-    font.setStyleHint(QFont::SansSerif);
-    QApplication::setFont(font);
+    QApplication::setFont(classicFont());
     QCoreApplication::setApplicationVersion(QStringLiteral(TALLYLOOM_VERSION));
+    // Ties the window to its desktop entry: the Wayland app_id is this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tallyloom.Tallyloom"));
     QIcon icon;
     icon.addFile(QStringLiteral(":/icons/tallyloom-16.xpm"), QSize(16, 16));
     icon.addFile(QStringLiteral(":/icons/tallyloom-32.xpm"), QSize(32, 32));
+    // Task switchers and docks show the larger ones.
+    for (const int size : {48, 64, 128, 256}) {
+        icon.addFile(QStringLiteral(":/icons/tallyloom-%1.png").arg(size), QSize(size, size));
+    }
     QApplication::setWindowIcon(icon);
 }

@@ -16,4 +16,7 @@ public:
     // The classic look and the program's metadata; also used by tests that make their own
     // QApplication.
     static void setUp();
+
+    // The windows' face: MS Sans Serif 8 or what stands in for it, narrowed where it is wider.
+    static QFont classicFont();
 };

@@ -24,6 +24,7 @@
 #include "SystemMemory.h"
 #include "TMemo.h"
 #include "TSpinEdit.h"
+#include "Version.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ constexpr int kItemHeight = 13;
 
 QString aboutText() {
     return QStringLiteral(
-        "Tallyloom V1.0\n"
+        "Tallyloom V" TALLYLOOM_SHORT_VERSION "\n"
         "\u00A9 2026 The Tallyloom developers\n"
         "\n"
         "This program is for quick-and-dirty inserting of incremental\n"
@@ -98,8 +99,7 @@ void TTallyloomForm::createPanel(QWidget* client) {
     Panel1 = placed(new QFrame(client), {0, 318, 588, 26}, QStringLiteral("Run"));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Button2 = makeButton(QStringLiteral("Go!"), Panel1, {4, 6, 75, 15});
-    Label1 = placed(new QLabel(QStringLiteral("Iterations"), Panel1), {90, 6, 43, 13},
-                    QStringLiteral("Iterations"));
+    Label1 = makeLabel(QStringLiteral("Iterations"), Panel1, {90, 6});
     LoopSelect = placed(new TSpinEdit(Panel1), {136, 2, 121, 22}, QStringLiteral("Iterations"));
     LoopSelect->setMinValue(1);
     LoopSelect->setMaxValue(9999);
