@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev libqscintilla2-qt6-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-liberation2 xvfb xauth xdotool xclip
-    dpkg-dev desktop-file-utils appstream hyperfine mawk
+    dpkg-dev desktop-file-utils appstream lintian x11-utils hyperfine mawk
 )
 
 missing=()

@@ -1,36 +1,59 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary DESTDIR and checks what lands where, validates the desktop
-# entry and the AppStream metainfo, then builds the Debian package and reads its contents.
-# Usage: check_install.sh BUILD_DIR
+# entry and the AppStream metainfo, checks that the installed program's window carries the
+# class its desktop entry names, then builds the Debian package, reads its contents and runs
+# lintian on it.
+# Usage: check_install.sh BUILD_DIR VERSION
 set -euo pipefail
 
 build=$1
+version=$2
 root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
+trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$root"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 DESTDIR="$root/dest" cmake --install "$build" --prefix /usr > /dev/null
 
-expected="usr/bin/Tallyloom
+icons=""
+for size in 16 32 48 64 128 256; do
+    icons+="usr/share/icons/hicolor/${size}x${size}/apps/org.tallyloom.Tallyloom.png"$'\n'
+done
+expected=$(sort <<< "usr/bin/Tallyloom
 usr/bin/tallyloom-cli
 usr/share/applications/org.tallyloom.Tallyloom.desktop
-usr/share/icons/hicolor/16x16/apps/org.tallyloom.Tallyloom.png
-usr/share/icons/hicolor/32x32/apps/org.tallyloom.Tallyloom.png
-usr/share/icons/hicolor/scalable/apps/org.tallyloom.Tallyloom.svg
-usr/share/man/man1/tallyloom-cli.1
-usr/share/metainfo/org.tallyloom.Tallyloom.metainfo.xml"
+usr/share/doc/tallyloom/changelog.gz
+usr/share/doc/tallyloom/copyright
+${icons}usr/share/icons/hicolor/scalable/apps/org.tallyloom.Tallyloom.svg
+usr/share/man/man1/Tallyloom.1.gz
+usr/share/man/man1/tallyloom-cli.1.gz
+usr/share/metainfo/org.tallyloom.Tallyloom.metainfo.xml")
 installed=$(cd "$root/dest" && find . -type f | sed 's#^\./##' | sort)
 [[ "$installed" == "$expected" ]] || fail "installed files differ:"$'\n'"$installed"
 
-desktop-file-validate "$root/dest/usr/share/applications/org.tallyloom.Tallyloom.desktop" \
-    || fail "desktop entry"
-appstreamcli validate --no-net "$root/dest/usr/share/metainfo/org.tallyloom.Tallyloom.metainfo.xml" \
-    || fail "metainfo"
+desktop="$root/dest/usr/share/applications/org.tallyloom.Tallyloom.desktop"
+desktop-file-validate "$desktop" || fail "desktop entry"
+metainfo="$root/dest/usr/share/metainfo/org.tallyloom.Tallyloom.metainfo.xml"
+appstreamcli validate --no-net "$metainfo" || fail "metainfo"
+grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo's release is not $version"
+[[ "$("$root/dest/usr/bin/tallyloom-cli" --version)" == "tallyloom-cli $version" ]] \
+    || fail "tallyloom-cli --version is not $version"
+
+# The window's class must be the one the desktop entry names, or the task bar cannot tie the
+# two together.
+wm_class=$(grep '^StartupWMClass=' "$desktop" | cut -d= -f2)
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    "$1" & pid=$!
+    id=$(timeout 20 xdotool search --sync --name "^Tallyloom\$" | head -n 1)
+    xprop -id "$id" WM_CLASS
+    kill $pid' _ "$root/dest/usr/bin/Tallyloom" > "$root/wm_class" 2>/dev/null
+cat "$root/wm_class"
+grep -q "WM_CLASS(STRING) = \"Tallyloom\", \"$wm_class\"" "$root/wm_class" \
+    || fail "the window's class is not «$wm_class»"
 
 (cd "$root" && cpack --config "$(cd "$build" && pwd)/CPackConfig.cmake" -B "$root/package" > /dev/null) \
     || fail "cpack"
-deb=$(ls "$root"/package/tallyloom_1.0.0.0_*.deb) || fail "no package built"
+deb=$(ls "$root"/package/tallyloom_"$version"_*.deb) || fail "no package built"
 contents=$(dpkg-deb -c "$deb")
 echo "$contents"
 for file in $expected; do
@@ -38,7 +61,12 @@ for file in $expected; do
 done
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for library in libqt6widgets6 libqscintilla2-qt6; do
-    grep -q "$library" <<< "$depends" || fail "the package does not depend on $library"
+for package in libqt6widgets6 libqscintilla2-qt6 fonts-liberation2; do
+    grep -q "$package" <<< "$depends" || fail "the package does not depend on $package"
 done
+
+# The project has no public mail address, so the maintainer's is a placeholder: lintian's tags
+# for that are the only ones allowed.
+lintian --fail-on error,warning --suppress-tags bogus-mail-host,bogus-mail-host-in-debian-changelog \
+    "$deb" || fail "lintian"
 echo "1 passed, 0 failed"
