@@ -92,15 +92,16 @@ struct Latency {
     double worst;
 };
 
-Latency typingLatency(TTallyloomForm& form) {
-    form.InText->setFocus();
-    form.InText->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+// Keystrokes at the end of a pane, each to its repaint.
+Latency typingLatency(TMemo& pane) {
+    pane.setFocus();
+    pane.SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
     std::vector<double> samples;
     for (int key = 0; key < 60; ++key) {
         QElapsedTimer timer;
         timer.start();
-        QTest::keyClick(form.InText, static_cast<char>('a' + key % 26));
-        form.InText->viewport()->repaint();
+        QTest::keyClick(&pane, static_cast<char>('a' + key % 26));
+        pane.viewport()->repaint();
         samples.push_back(seconds(timer));
     }
     std::sort(samples.begin(), samples.end());
@@ -160,10 +161,13 @@ int main(int argc, char** argv) {
         "reference: one SCI_SETTEXT of the same bytes %.3f s; case L takes %.2fx of it "
         "(goal <= 0.5x)\n",
         referenceSeconds, largeSeconds / referenceSeconds);
-    const Latency typing = typingLatency(form);
-    std::printf(
-        "typing after case L: keystroke to repaint median %.2f ms, worst %.2f ms (goal < 16 ms)\n",
-        typing.median * 1e3, typing.worst * 1e3);
+    for (const auto& [name, pane] : {std::pair{"input", form.InText}, {"output", form.OutText}}) {
+        const Latency typing = typingLatency(*pane);
+        std::printf(
+            "typing after case L, at the end of the %s pane: keystroke to repaint median %.2f "
+            "ms, worst %.2f ms (goal < 16 ms)\n",
+            name, typing.median * 1e3, typing.worst * 1e3);
+    }
 
     constexpr int kMediumIterations = 1000;
     const double mediumSeconds = timeGo(form, kMediumIterations);

@@ -6,15 +6,21 @@
 #include "ScintillaLoader.h"
 #include "TMemo.h"
 
+namespace {
+
+// Room beyond the text: an insertion that fills the room exactly, and the first edits after the
+// fill, would make the editor grow the document and copy it whole.
+constexpr std::size_t kEditRoom = std::size_t{64} << 10u;
+
+}  // namespace
+
 PaneLoader::PaneLoader(TMemo& pane, std::size_t expectedBytes) : pane_(pane), loader_(nullptr) {
     pane_.clearDocument();
     // The pane has no styling, so the document keeps no style byte beside each text byte.
-    loader_ = reinterpret_cast<ScintillaLoader*>(  // NOLINT(performance-no-int-to-ptr)
-                                                   // One byte more than expected: an insertion that
-                                                   // exactly fills the room makes the editor grow
-                                                   // the document, and copy it, all the same.
-        pane_.SendScintilla(TMemo::SCI_CREATELOADER, static_cast<unsigned long>(expectedBytes + 1),
-                            static_cast<long>(TMemo::SC_DOCUMENTOPTION_STYLES_NONE)));
+    const long document = pane_.SendScintilla(
+        TMemo::SCI_CREATELOADER, static_cast<unsigned long>(expectedBytes + kEditRoom),
+        static_cast<long>(TMemo::SC_DOCUMENTOPTION_STYLES_NONE));
+    loader_ = reinterpret_cast<ScintillaLoader*>(document);  // NOLINT(performance-no-int-to-ptr)
     if (loader_ == nullptr) {
         throw std::bad_alloc();
     }

@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 
 #include "DefaultErrorHandler.h"
+#include "PaneAccessibility.h"
 #include "PaneLoader.h"
 
 TMemo::TMemo(QWidget* parent) : QsciScintilla(parent) {
@@ -33,6 +34,7 @@ TMemo::TMemo(QWidget* parent) : QsciScintilla(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     SendScintilla(SCI_HIDESELECTION, 1);
     removeEditorKeys();
+    PaneAccessibility::follow(*this);
     // The binding keeps a reference to the pane's first document for the pane's whole life; the
     // text lives in documents of the pane's own, so that replacing one frees it.
     clearDocument();

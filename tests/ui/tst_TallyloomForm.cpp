@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -74,6 +76,7 @@ private slots:
     void runTooLargeForMemoryIsDeclinedAndChangesNothing();
 
     void pasteKeepsEverythingAfterANulByte();
+    void screenReaderGetsThePanesTextOnceActive();
 
     void add_data();
     void add();
@@ -270,6 +273,25 @@ void tst_TallyloomForm::pasteKeepsEverythingAfterANulByte() {
     QTest::keyClick(f.form.OutText, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(f.form.OutText, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text().toUtf8(), QByteArray("ab\0cd\nef\n", 9));
+}
+
+void tst_TallyloomForm::screenReaderGetsThePanesTextOnceActive() {
+    Fixture f({}, QStringLiteral("line"));
+    // Without a reader the pane's accessible is plain, so no edit counts the text from its start.
+    QAccessibleInterface* plain = QAccessible::queryAccessibleInterface(f.form.OutText);
+    QVERIFY(plain != nullptr);
+    QCOMPARE(plain->role(), QAccessible::EditableText);
+    QCOMPARE(plain->textInterface(), nullptr);
+    QCOMPARE(f.form.OutText->SendScintilla(QsciScintilla::SCI_GETMODEVENTMASK), 0);
+
+    QAccessible::setActive(true);
+    const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+    QAccessibleInterface* full = QAccessible::queryAccessibleInterface(f.form.OutText);
+    QVERIFY(full != nullptr && full->textInterface() != nullptr);
+    f.go(QStringLiteral("2"));
+    QCOMPARE(full->textInterface()->text(0, full->textInterface()->characterCount()),
+             QStringLiteral("line\nline\n"));
+    QVERIFY(f.form.OutText->SendScintilla(QsciScintilla::SCI_GETMODEVENTMASK) != 0);
 }
 
 void tst_TallyloomForm::add_data() {

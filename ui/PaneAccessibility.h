@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+class TMemo;
+
+// The editor's accessibility support counts the characters from the start of the text up to the
+// caret on every repaint and every edit, which makes typing at the end of a large output take
+// most of a second. While no screen reader is active, a pane therefore has a plain accessible
+// (role and name, no text interface) and sends no edit notices; when one becomes active, every
+// pane gets the editor's full support back.
+namespace PaneAccessibility {
+
+// Called by each pane when it is made.
+void follow(TMemo& pane);
+
+}  // namespace PaneAccessibility
