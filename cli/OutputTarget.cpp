@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int kPipeBytes = 1 << 20;
+
 std::string folderOf(const std::string& path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos) {
@@ -35,7 +37,13 @@ void keepMode(int fd, const std::string& path) {
 WriteError::WriteError(const std::string& what, int error)
     : std::runtime_error(what + ": " + std::strerror(error)), error_(error) {}
 
-OutputTarget OutputTarget::standardOutput() { return {STDOUT_FILENO, {}, {}}; }
+OutputTarget OutputTarget::standardOutput() {
+    // A pipe holds 64 KiB by default, so every chunk of the run would wait for the reader; a
+    // larger pipe lets the run go on making the next one meanwhile. Only a hint: it fails on
+    // anything but a pipe, and past the system's limit.
+    fcntl(STDOUT_FILENO, F_SETPIPE_SZ, kPipeBytes);
+    return {STDOUT_FILENO, {}, {}};
+}
 
 OutputTarget OutputTarget::file(const std::string& path) {
     const std::string folder = folderOf(path);

@@ -57,9 +57,17 @@ void ExpansionRun::writeTo(const OutputSink& sink, std::int32_t iterations) {
     ChunkedOutput output(
         sink, lineBounds_.empty() ? 0 : *std::max_element(lineBounds_.begin(), lineBounds_.end()));
     try {
-        for (std::int32_t pass = 0; pass < iterations; ++pass) {
-            writePass(output);
-            counters_.advance();
+        std::int32_t pass = 0;
+        if (pass < iterations) {
+            // The first step is the one that can fail; its pass goes out whole before it.
+            writePasses(output, 1);
+            ++pass;
+        }
+        const std::int32_t batch = passesPerChunk();
+        while (pass < iterations) {
+            const std::int32_t passes = std::min(batch, iterations - pass);
+            writePasses(output, passes);
+            pass += passes;
         }
         output.flush();
     } catch (...) {
@@ -70,21 +78,35 @@ void ExpansionRun::writeTo(const OutputSink& sink, std::int32_t iterations) {
     counters_.storeInTable();
 }
 
-void ExpansionRun::writePass(ChunkedOutput& output) {
+std::int32_t ExpansionRun::passesPerChunk() const {
+    if (passBound_ == 0 || passBound_ > ChunkedOutput::kChunkBytes) {
+        return 1;
+    }
+    return static_cast<std::int32_t>(ChunkedOutput::kChunkBytes / passBound_);
+}
+
+void ExpansionRun::writePasses(ChunkedOutput& output, std::int32_t passes) {
     const std::vector<const FieldValue*>& values = counters_.values();
-    formatted_.update(values);
-    if (passBound_ <= ChunkedOutput::kChunkBytes) {
-        // The common case: the whole pass fits one chunk, so room is asked for once.
-        char* out = output.room(passBound_);
+    if (passBound_ > ChunkedOutput::kChunkBytes) {
+        // A pass larger than a chunk goes line by line; passes is 1 here.
+        formatted_.update(values);
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            output.commit(lines_[i].expandTo(output.room(lineBounds_[i]), values));
+        }
+        counters_.advance();
+        return;
+    }
+    // The common case: room for all the passes is asked for once, and nothing between the
+    // steps can fail.
+    char* out = output.room(static_cast<std::size_t>(passes) * passBound_);
+    for (std::int32_t pass = 0; pass < passes; ++pass) {
+        formatted_.update(values);
         for (const LineTemplate& line : lines_) {
             out = line.expandTo(out, values);
         }
-        output.commit(out);
-        return;
+        counters_.advance();
     }
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        output.commit(lines_[i].expandTo(output.room(lineBounds_[i]), values));
-    }
+    output.commit(out);
 }
 
 std::uint64_t measureOutput(const std::vector<std::string>& ranges, std::string_view input,

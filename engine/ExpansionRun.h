@@ -35,7 +35,9 @@ public:
     void writeTo(const OutputSink& sink, std::int32_t iterations);
 
 private:
-    void writePass(ChunkedOutput& output);
+    // Writes `passes` passes, stepping the counters after each.
+    void writePasses(ChunkedOutput& output, std::int32_t passes);
+    std::int32_t passesPerChunk() const;
 
     RunCounters counters_;
     FormattedValues formatted_;

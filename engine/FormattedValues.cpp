@@ -16,7 +16,7 @@ const FieldValue* FormattedValues::add(std::uint32_t entry, const FieldFormat& f
                 .value;
 }
 
-void FormattedValues::update(const std::vector<const FieldValue*>& values) {
+void FormattedValues::formatAll(const std::vector<const FieldValue*>& values) {
     for (Field& field : fields_) {
         const FieldValue& source = *values[field.entry];
         if (!source.number) {

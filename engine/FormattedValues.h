@@ -18,10 +18,17 @@ public:
     // The value that fields formatting table position `entry` with `format` read.
     const FieldValue* add(std::uint32_t entry, const FieldFormat& format);
 
-    // Formats every field from the pass's values, by table position.
-    void update(const std::vector<const FieldValue*>& values);
+    // Formats every field from the pass's values, by table position. Most templates have no
+    // formatted field, and this runs once a pass.
+    void update(const std::vector<const FieldValue*>& values) {
+        if (!fields_.empty()) {
+            formatAll(values);
+        }
+    }
 
 private:
+    void formatAll(const std::vector<const FieldValue*>& values);
+
     struct Field {
         std::uint32_t entry;
         FieldFormat format;
