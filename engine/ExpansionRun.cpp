@@ -96,17 +96,17 @@ void ExpansionRun::writePasses(ChunkedOutput& output, std::int32_t passes) {
         counters_.advance();
         return;
     }
-    // The common case: room for all the passes is asked for once, and nothing between the
-    // steps can fail.
+    // The common case: room for all the passes is asked for once.
     char* out = output.room(static_cast<std::size_t>(passes) * passBound_);
     for (std::int32_t pass = 0; pass < passes; ++pass) {
         formatted_.update(values);
         for (const LineTemplate& line : lines_) {
             out = line.expandTo(out, values);
         }
+        // Committed before the step: the first step can fail, and its pass must go out.
+        output.commit(out);
         counters_.advance();
     }
-    output.commit(out);
 }
 
 std::uint64_t measureOutput(const std::vector<std::string>& ranges, std::string_view input,
