@@ -20,7 +20,7 @@ ratio() {  # name, goal text, our command, peer command...: hyperfine, then our 
     local name=$1 goal=$2 ours=$3
     shift 3
     hyperfine -N --warmup 2 --runs 10 --style none --output=null --export-json "$name.json" \
-        "$ours" "$@" > /dev/null
+        "$ours" "$@" > /dev/null 2>&1
     python3 - "$name" "$goal" "$name.json" <<'PY'
 import json, sys
 name, goal, path = sys.argv[1:]
@@ -60,7 +60,7 @@ for line in $(seq 0 99); do echo "item ^0^ of ^M0^, row ^1^ -- line $line text";
 "$cli" -r 1-12 -r 0-99 -n 9999 large.template > large.out
 hyperfine --warmup 2 --runs 10 --style none --export-json pipe.json \
     "$cli -r 1-12 -r 0-99 -n 9999 large.template | cat > /dev/null" \
-    "cat large.out | cat > /dev/null" > /dev/null
+    "cat large.out | cat > /dev/null" > /dev/null 2>&1
 ratio_pipe=$(python3 -c "import json; r=json.load(open('pipe.json'))['results']; print(f\"pipe     ours {r[0]['mean']*1000:8.1f} ms   cat      {r[1]['mean']*1000:8.1f} ms   ratio {r[0]['mean']/r[1]['mean']:.2f} (goal <= 1.5)\")")
 echo "$ratio_pipe"
 

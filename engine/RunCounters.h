@@ -60,7 +60,13 @@ private:
                 setText(startText_, startCanonical_);
             } else if (canonical_ && value_ >= 0) {
                 ++value_;
-                incrementDigits();
+                // Nine steps in ten change the last digit only.
+                char& last = digits_[sizeof digits_ - 1];
+                if (last != '9') {
+                    ++last;
+                } else {
+                    incrementDigits();
+                }
             } else {
                 ++value_;
                 writeDigits();
