@@ -8,7 +8,7 @@ namespace tally {
 ChunkedOutput::ChunkedOutput(const OutputSink& sink, std::size_t largestWrite)
     : sink_(sink),
       capacity_(std::max(kChunkBytes, largestWrite)),
-      buffer_(std::make_unique_for_overwrite<char[]>(capacity_)) {}
+      buffer_(std::make_unique_for_overwrite<char[]>(capacity_ + kCopyPadding)) {}
 
 void ChunkedOutput::flush() {
     if (size_ == 0) {

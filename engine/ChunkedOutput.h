@@ -6,6 +6,8 @@
 #include <memory>
 #include <string_view>
 
+#include "ShortCopy.h"
+
 namespace tally {
 
 // Where a run's output goes, a chunk at a time.
@@ -18,7 +20,8 @@ public:
     // `largestWrite` is the most bytes one room() call asks for.
     ChunkedOutput(const OutputSink& sink, std::size_t largestWrite);
 
-    // Room for `bytes` at the returned place; commit() says where the writing ended.
+    // Room for `bytes` at the returned place, and kCopyPadding more that may be overwritten;
+    // commit() says where the writing ended.
     char* room(std::size_t bytes) {
         if (capacity_ - size_ < bytes) {
             flush();

@@ -56,12 +56,14 @@ std::uint64_t ExpansionRun::lineCount(std::int32_t iterations) const {
 void ExpansionRun::writeTo(const OutputSink& sink, std::int32_t iterations) {
     ChunkedOutput output(
         sink, lineBounds_.empty() ? 0 : *std::max_element(lineBounds_.begin(), lineBounds_.end()));
+    bindLines();
     try {
         std::int32_t pass = 0;
         if (pass < iterations) {
             // The first step is the one that can fail; its pass goes out whole before it.
             writePasses(output, 1);
             ++pass;
+            bindLines();  // after the first step the counters' values live in the counters
         }
         const std::int32_t batch = passesPerChunk();
         while (pass < iterations) {
@@ -78,6 +80,12 @@ void ExpansionRun::writeTo(const OutputSink& sink, std::int32_t iterations) {
     counters_.storeInTable();
 }
 
+void ExpansionRun::bindLines() {
+    for (LineTemplate& line : lines_) {
+        line.bind(counters_.values());
+    }
+}
+
 std::int32_t ExpansionRun::passesPerChunk() const {
     if (passBound_ == 0 || passBound_ > ChunkedOutput::kChunkBytes) {
         return 1;
@@ -91,7 +99,7 @@ void ExpansionRun::writePasses(ChunkedOutput& output, std::int32_t passes) {
         // A pass larger than a chunk goes line by line; passes is 1 here.
         formatted_.update(values);
         for (std::size_t i = 0; i < lines_.size(); ++i) {
-            output.commit(lines_[i].expandTo(output.room(lineBounds_[i]), values));
+            output.commit(lines_[i].expandTo(output.room(lineBounds_[i])));
         }
         counters_.advance();
         return;
@@ -101,7 +109,7 @@ void ExpansionRun::writePasses(ChunkedOutput& output, std::int32_t passes) {
     for (std::int32_t pass = 0; pass < passes; ++pass) {
         formatted_.update(values);
         for (const LineTemplate& line : lines_) {
-            out = line.expandTo(out, values);
+            out = line.expandTo(out);
         }
         // Committed before the step: the first step can fail, and its pass must go out.
         output.commit(out);

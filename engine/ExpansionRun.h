@@ -38,6 +38,7 @@ private:
     // Writes `passes` passes, stepping the counters after each.
     void writePasses(ChunkedOutput& output, std::int32_t passes);
     std::int32_t passesPerChunk() const;
+    void bindLines();
 
     RunCounters counters_;
     FormattedValues formatted_;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "ShortCopy.h"
+
 namespace tally {
 
 const FieldValue* FormattedValues::add(std::uint32_t entry, const FieldFormat& format) {
@@ -12,7 +14,9 @@ const FieldValue* FormattedValues::add(std::uint32_t entry, const FieldFormat& f
     if (same != fields_.end()) {
         return &same->value;
     }
-    return &fields_.emplace_back(Field{entry, format, std::string(format.sizeBound(), ' '), {}})
+    return &fields_
+                .emplace_back(
+                    Field{entry, format, std::string(format.sizeBound() + kCopyPadding, ' '), {}})
                 .value;
 }
 

@@ -18,7 +18,8 @@ public:
     // The value that fields formatting table position `entry` with `format` read.
     const FieldValue* add(std::uint32_t entry, const FieldFormat& format);
 
-    // Formats every field from the pass's values, by table position. Most templates have no
+    // Formats every field from the pass's values, by table position. The values, and so the
+    // results, are followed by kCopyPadding bytes that may be read. Most templates have no
     // formatted field, and this runs once a pass.
     void update(const std::vector<const FieldValue*>& values) {
         if (!fields_.empty()) {

@@ -20,6 +20,7 @@ LineTemplate::LineTemplate(std::string_view line, const CounterTable& table,
         line, [&](std::string_view text) { addLiteral(text); },
         [&](std::string_view field) { addField(field, table, formatted); });
     addLiteral(lineBreak);
+    literals_.append(kCopyPadding, '\0');
 }
 
 void LineTemplate::addLiteral(std::string_view text) {
@@ -28,7 +29,8 @@ void LineTemplate::addLiteral(std::string_view text) {
     if (!pieces_.empty() && pieces_.back().entry == kLiteral) {
         pieces_.back().length += static_cast<std::uint32_t>(text.size());
     } else {
-        pieces_.push_back({kLiteral, offset, static_cast<std::uint32_t>(text.size()), nullptr, 0});
+        pieces_.push_back({nullptr, nullptr, static_cast<std::uint32_t>(text.size()), kLiteral,
+                           offset, nullptr, 0});
     }
 }
 
@@ -41,15 +43,25 @@ void LineTemplate::addField(std::string_view field, const CounterTable& table,
     }
     const auto entry = static_cast<std::uint32_t>(*index);
     if (parsed.format) {
-        pieces_.push_back(
-            {entry, 0, 0, formatted.add(entry, *parsed.format), parsed.format->sizeBound()});
+        pieces_.push_back({nullptr, nullptr, 0, entry, 0, formatted.add(entry, *parsed.format),
+                           parsed.format->sizeBound()});
     } else {
-        pieces_.push_back({entry, 0, 0, nullptr, kWidestInteger});
+        pieces_.push_back({nullptr, nullptr, 0, entry, 0, nullptr, kWidestInteger});
+    }
+}
+
+void LineTemplate::bind(const std::vector<const FieldValue*>& values) {
+    for (Piece& piece : pieces_) {
+        if (piece.entry == kLiteral) {
+            piece.literal = literals_.data() + piece.offset;
+        } else {
+            piece.value = piece.formatted != nullptr ? piece.formatted : values[piece.entry];
+        }
     }
 }
 
 std::size_t LineTemplate::sizeBound(const std::vector<const FieldValue*>& values) const {
-    std::size_t size = literals_.size();
+    std::size_t size = literals_.size() - kCopyPadding;
     for (const Piece& piece : pieces_) {
         if (piece.entry != kLiteral) {
             size += std::max(values[piece.entry]->text.size(), piece.formatBound);

@@ -25,15 +25,19 @@ public:
     LineTemplate(std::string_view line, const CounterTable& table, std::string_view lineBreak,
                  FormattedValues& formatted);
 
-    // `values` holds the table's values by position; `out` has room for sizeBound() bytes.
-    char* expandTo(char* out, const std::vector<const FieldValue*>& values) const {
+    // Points the pieces at what they show: their own literal text, the table's values by
+    // position in `values`, or their formatted values. Every value must be followed by
+    // kCopyPadding bytes that may be read. Needed before expandTo, and again when
+    // the template has moved or `values` points elsewhere.
+    void bind(const std::vector<const FieldValue*>& values);
+
+    // Writes one expansion at `out`, which has room for sizeBound() bytes and kCopyPadding more
+    // that may be overwritten.
+    char* expandTo(char* out) const {
         for (const Piece& piece : pieces_) {
-            if (piece.entry == kLiteral) {
-                out = copyBytes(out, literals_.data() + piece.offset, piece.length);
-            } else {
-                const FieldValue& value = piece.formatted ? *piece.formatted : *values[piece.entry];
-                out = copyBytes(out, value.text.data(), value.text.size());
-            }
+            out = piece.value != nullptr
+                      ? copyPadded(out, piece.value->text.data(), piece.value->text.size())
+                      : copyPadded(out, piece.literal, piece.length);
         }
         return out;
     }
@@ -46,16 +50,21 @@ private:
     static constexpr std::uint32_t kLiteral = UINT32_MAX;
 
     struct Piece {
+        // Bound: a literal's text, or a field's value (null for a literal).
+        const char* literal;
+        const FieldValue* value;
+        std::uint32_t length;         // literal only
         std::uint32_t entry;          // table position, or kLiteral
         std::uint32_t offset;         // literal only: into literals_
-        std::uint32_t length;         // literal only
         const FieldValue* formatted;  // a formatted field's value, or null
-        std::size_t formatBound;      // a formatted field's widest text
+        std::size_t formatBound;      // a field's widest text
     };
 
     void addLiteral(std::string_view text);
     void addField(std::string_view field, const CounterTable& table, FormattedValues& formatted);
 
+    // Followed by kCopyPadding bytes that no piece shows, so that a literal may be copied with
+    // a fixed-size move.
     std::string literals_;
     std::vector<Piece> pieces_;
 };

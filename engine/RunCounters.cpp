@@ -12,9 +12,19 @@
 #include "IntegerText.h"
 
 namespace tally {
+namespace {
+
+std::string padded(std::string_view text) {
+    std::string storage(text);
+    storage.append(kCopyPadding, '\0');
+    return storage;
+}
+
+}  // namespace
 
 RunCounters::RunCounters(CounterTable& table, std::size_t rangeCount)
     : table_(table), rangeCount_(rangeCount) {
+    texts_.resize(table_.size());
     values_.resize(table_.size());
     readValues();
     pointSlots();
@@ -65,7 +75,8 @@ void RunCounters::storeInTable() {
 void RunCounters::readValues() {
     for (std::size_t i = 0; i < values_.size(); ++i) {
         const std::string_view text = table_.valueAt(i);
-        values_[i] = {text, readInteger(text)};
+        texts_[i] = padded(text);
+        values_[i] = {std::string_view(texts_[i]).substr(0, text.size()), readInteger(text)};
     }
 }
 
@@ -76,7 +87,8 @@ RunCounters::Counter::Counter(std::string name, std::size_t slot, std::string_vi
       value_(toInteger(current)),
       end_(end),
       start_(toInteger(start)),
-      startText_(start),
+      startStorage_(padded(start)),
+      startText_(std::string_view(startStorage_).substr(0, start.size())),
       startCanonical_(integerText(start_) == start),
       digits_{},
       size_(0),
@@ -88,9 +100,9 @@ RunCounters::Counter::Counter(std::string name, std::size_t slot, std::string_vi
 void RunCounters::Counter::setText(std::string_view text, bool canonical) {
     canonical_ = canonical;
     if (canonical) {
-        std::copy_backward(text.begin(), text.end(), std::end(digits_));
+        std::copy_backward(text.begin(), text.end(), digits_ + kDigits);
         size_ = text.size();
-        current_.text = std::string_view(std::end(digits_) - size_, size_);
+        current_.text = std::string_view(digits_ + kDigits - size_, size_);
     } else {
         current_.text = startText_;
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FieldValue.h"
+#include "ShortCopy.h"
 
 namespace tally {
 
@@ -61,7 +62,7 @@ private:
             } else if (canonical_ && value_ >= 0) {
                 ++value_;
                 // Nine steps in ten change the last digit only.
-                char& last = digits_[sizeof digits_ - 1];
+                char& last = digits_[kDigits - 1];
                 if (last != '9') {
                     ++last;
                 } else {
@@ -87,7 +88,7 @@ private:
             }
             constexpr std::uint64_t kNines = 0x3939393939393939u;
             constexpr std::uint64_t kEachNine = 0x0909090909090909u;
-            char* const last8 = std::end(digits_) - 8;
+            char* const last8 = digits_ + kDigits - 8;
             std::uint64_t word;
             std::memcpy(&word, last8, 8);
             const auto trailingNines =
@@ -109,10 +110,13 @@ private:
         std::int32_t value_;
         std::int32_t end_;
         std::int32_t start_;
-        std::string startText_;
+        std::string startStorage_;  // the start's text and kCopyPadding bytes
+        std::string_view startText_;
         bool startCanonical_;
-        // The current text, right-aligned so that a carry can grow it to the left.
-        char digits_[16];
+        // The current text ends at kDigits, so that a carry can grow it to the left; the padding
+        // after it lets the lines copy it with a fixed-size move.
+        static constexpr std::size_t kDigits = 16;
+        char digits_[kDigits + kCopyPadding];
         std::size_t size_;
         FieldValue current_;
         // False while the text is the start's own, which need not be plain decimal («007»).
@@ -127,6 +131,7 @@ private:
     CounterTable& table_;
     std::size_t rangeCount_;
     bool checked_ = false;
+    std::vector<std::string> texts_;  // the table's values, each followed by kCopyPadding bytes
     std::vector<FieldValue> values_;
     std::vector<Counter> counters_;
     std::vector<const FieldValue*> slots_;

@@ -25,4 +25,18 @@ inline char* copyBytes(char* out, const char* from, std::size_t size) {
     return out + size;
 }
 
+// Bytes a copy may write past the end of what it copies, and read past the end of its source.
+inline constexpr std::size_t kCopyPadding = 16;
+
+// As copyBytes, where up to kCopyPadding bytes past the source's and the destination's ends may
+// be read and written: a short copy is then one fixed-size move, with no branch on its size.
+inline char* copyPadded(char* out, const char* from, std::size_t size) {
+    if (size <= kCopyPadding) {
+        std::memcpy(out, from, kCopyPadding);
+    } else {
+        std::memcpy(out, from, size);
+    }
+    return out + size;
+}
+
 }  // namespace tally

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,21 +14,32 @@
 namespace tally {
 
 // A line expanded the way a run does it: resolved once against the table, then written into a
-// buffer of the template's own size bound (a sanitizer build catches a bound that is too small).
+// buffer of the template's own size bound and the copy padding (a sanitizer build catches a
+// bound that is too small).
 inline std::string expandByTemplate(std::string_view line, const CounterTable& table) {
+    std::vector<std::string> texts;
     std::vector<FieldValue> values;
+    texts.reserve(table.size());
     for (std::size_t i = 0; i < table.size(); ++i) {
-        values.push_back({table.valueAt(i), readInteger(table.valueAt(i))});
+        const std::string_view text = table.valueAt(i);
+        texts.push_back(std::string(text) + std::string(kCopyPadding, '\0'));
+        values.push_back(
+            {std::string_view(texts.back()).substr(0, text.size()), readInteger(text)});
     }
     std::vector<const FieldValue*> slots;
     for (const FieldValue& value : values) {
         slots.push_back(&value);
     }
     FormattedValues formatted;
-    const LineTemplate resolved(line, table, "", formatted);
+    LineTemplate resolved(line, table, "", formatted);
+    resolved.bind(slots);
     formatted.update(slots);
-    std::string out(resolved.sizeBound(slots), '\0');
-    out.resize(static_cast<std::size_t>(resolved.expandTo(out.data(), slots) - out.data()));
+    const std::size_t bound = resolved.sizeBound(slots);
+    std::string out(bound + kCopyPadding, '\0');
+    out.resize(static_cast<std::size_t>(resolved.expandTo(out.data()) - out.data()));
+    if (out.size() > bound) {
+        std::abort();  // the bound is too small
+    }
     return out;
 }
 
