@@ -167,9 +167,8 @@ FieldSpec parseFieldSpec(std::string_view field) {
     if (colon == std::string_view::npos) {
         return {field, std::nullopt, true};
     }
-    auto format = FieldFormat::parse(field.substr(colon + 1));
-    const bool valid = format.has_value();
-    return {field.substr(0, colon), std::move(format), valid};
+    const auto format = FieldFormat::parse(field.substr(colon + 1));
+    return {field.substr(0, colon), format, format.has_value()};
 }
 
 }  // namespace tally

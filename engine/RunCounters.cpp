@@ -90,10 +90,7 @@ RunCounters::Counter::Counter(std::string name, std::size_t slot, std::string_vi
       startStorage_(padded(start)),
       startText_(std::string_view(startStorage_).substr(0, start.size())),
       startCanonical_(integerText(start_) == start),
-      digits_{},
-      size_(0),
-      current_{{}, value_},
-      canonical_(false) {
+      current_{{}, value_} {
     setText(current, integerText(value_) == current);
 }
 

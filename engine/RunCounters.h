@@ -116,11 +116,11 @@ private:
         // The current text ends at kDigits, so that a carry can grow it to the left; the padding
         // after it lets the lines copy it with a fixed-size move.
         static constexpr std::size_t kDigits = 16;
-        char digits_[kDigits + kCopyPadding];
-        std::size_t size_;
+        char digits_[kDigits + kCopyPadding] = {};
+        std::size_t size_ = 0;
         FieldValue current_;
         // False while the text is the start's own, which need not be plain decimal («007»).
-        bool canonical_;
+        bool canonical_ = false;
     };
 
     void checkedFirstStep();

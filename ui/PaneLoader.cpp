@@ -14,7 +14,7 @@ constexpr std::size_t kEditRoom = std::size_t{64} << 10u;
 
 }  // namespace
 
-PaneLoader::PaneLoader(TMemo& pane, std::size_t expectedBytes) : pane_(pane), loader_(nullptr) {
+PaneLoader::PaneLoader(TMemo& pane, std::size_t expectedBytes) : pane_(pane) {
     pane_.clearDocument();
     // The pane has no styling, so the document keeps no style byte beside each text byte.
     const long document = pane_.SendScintilla(

@@ -30,5 +30,5 @@ private:
     void release() noexcept;
 
     TMemo& pane_;
-    ScintillaLoader* loader_;
+    ScintillaLoader* loader_ = nullptr;
 };

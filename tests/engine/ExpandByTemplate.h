@@ -27,6 +27,7 @@ inline std::string expandByTemplate(std::string_view line, const CounterTable& t
             {std::string_view(texts.back()).substr(0, text.size()), readInteger(text)});
     }
     std::vector<const FieldValue*> slots;
+    slots.reserve(values.size());
     for (const FieldValue& value : values) {
         slots.push_back(&value);
     }
