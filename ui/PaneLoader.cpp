@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "HugePageScope.h"
 #include "ScintillaLoader.h"
 #include "TMemo.h"
 
@@ -16,6 +17,7 @@ constexpr std::size_t kEditRoom = std::size_t{64} << 10u;
 
 PaneLoader::PaneLoader(TMemo& pane, std::size_t expectedBytes) : pane_(pane) {
     pane_.clearDocument();
+    const HugePageScope scope;
     // The pane has no styling, so the document keeps no style byte beside each text byte.
     const long document = pane_.SendScintilla(
         TMemo::SCI_CREATELOADER, static_cast<unsigned long>(expectedBytes + kEditRoom),
@@ -36,6 +38,7 @@ CALLS_EDITOR_INTERFACE void PaneLoader::add(std::string_view bytes) {
     if (loader_ == nullptr) {
         throw std::bad_alloc();
     }
+    const HugePageScope scope;  // for the line index, which grows as the text comes
     // A document that failed half-way through an insertion is not to be trusted, so it goes.
     if (loader_->AddData(bytes.data(), static_cast<std::ptrdiff_t>(bytes.size())) !=
         TMemo::SC_STATUS_OK) {

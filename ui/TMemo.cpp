@@ -73,8 +73,9 @@ std::string_view TMemo::utf8Text() {
 
 std::uint64_t TMemo::fillCost(std::uint64_t bytes, std::uint64_t lines) {
     // The document allocates the expected bytes once; beyond them, `tallyloom_bench_ui
-    // --fill-cost` measures 6.5 bytes a line at the peak (QScintilla 2.13.3, a million empty
-    // lines), mostly the line index while it grows. Twice that leaves room for the view.
+    // --fill-cost` measures 9.9 bytes a line at the peak (QScintilla 2.13.3, a million empty
+    // lines), mostly the line index while it grows, in blocks rounded up to whole huge pages.
+    // The rest leaves room for the view.
     constexpr std::uint64_t kPerLine = 16;
     const std::uint64_t perLine = lines > UINT64_MAX / kPerLine ? UINT64_MAX : lines * kPerLine;
     return bytes > UINT64_MAX - perLine ? UINT64_MAX : bytes + perLine;

@@ -15,6 +15,7 @@
 #include <new>
 
 #include "FormDriver.h"
+#include "HugePageScope.h"
 #include "MessageRecorder.h"
 #include "TApplication.h"
 #include "TMemo.h"
@@ -66,7 +67,7 @@ QByteArray bytesOf(TMemo* pane) {
 #if !defined(__SANITIZE_ADDRESS__)
 void* operator new(std::size_t size) {
     if (size <= failAbove) {
-        if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        if (void* memory = allocateBlock(size)) {
             return memory;
         }
     }

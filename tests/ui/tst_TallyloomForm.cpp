@@ -10,6 +10,7 @@
 
 #include "DefaultErrorHandler.h"
 #include "FormDriver.h"
+#include "MemoryMap.h"
 #include "MessageRecorder.h"
 #include "TApplication.h"
 #include "TMemo.h"
@@ -77,6 +78,8 @@ private slots:
 
     void pasteKeepsEverythingAfterANulByte();
     void screenReaderGetsThePanesTextOnceActive();
+    void largeOutputIsMadeInHugePages_data();
+    void largeOutputIsMadeInHugePages();
 
     void add_data();
     void add();
@@ -292,6 +295,32 @@ void tst_TallyloomForm::screenReaderGetsThePanesTextOnceActive() {
     QCOMPARE(full->textInterface()->text(0, full->textInterface()->characterCount()),
              QStringLiteral("line\nline\n"));
     QVERIFY(f.form.OutText->SendScintilla(QsciScintilla::SCI_GETMODEVENTMASK) != 0);
+}
+
+void tst_TallyloomForm::largeOutputIsMadeInHugePages_data() {
+    QTest::addColumn<QString>("iterations");
+    QTest::addColumn<bool>("huge");
+    QTest::newRow("1 MB") << QStringLiteral("1000") << true;
+    QTest::newRow("10 KB") << QStringLiteral("10") << false;
+}
+
+void tst_TallyloomForm::largeOutputIsMadeInHugePages() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer's allocator serves operator new here");
+#endif
+    if (!kernelHasHugePages()) {
+        QSKIP("this kernel has no transparent huge pages");
+    }
+    QFETCH(QString, iterations);
+    QFETCH(bool, huge);
+    Fixture f({}, QString(1000, QLatin1Char('x')));
+    f.go(iterations);
+    QCOMPARE(f.output().size(), 1001 * iterations.toInt());
+    QCOMPARE(inHugePageMapping(f.form.OutText->utf8Text().data()), huge);
+    // The document takes edits as any other does.
+    f.form.OutText->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.form.OutText, Qt::Key_Z);
+    QVERIFY(f.output().endsWith(QStringLiteral("x\nz")));
 }
 
 void tst_TallyloomForm::add_data() {
