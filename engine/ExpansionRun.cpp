@@ -2,6 +2,8 @@
 #include "ExpansionRun.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <limits>
 #include <numeric>
 
@@ -29,6 +31,36 @@ std::uint64_t saturatingProduct(std::uint64_t perPass, std::int32_t iterations) 
     }
     return perPass * passes;
 }
+
+// The size of a pass as the lines are bound: their literal bytes, and each value's length times
+// the number of fields that show it, so that counting a pass does not visit every piece.
+class PassSize {
+public:
+    explicit PassSize(const std::vector<LineTemplate>& lines) {
+        std::vector<const FieldValue*> shown;
+        for (const LineTemplate& line : lines) {
+            line.addPieces(literalBytes_, shown);
+        }
+        std::sort(shown.begin(), shown.end(), std::less<>());
+        for (auto first = shown.begin(); first != shown.end();) {
+            const auto last = std::upper_bound(first, shown.end(), *first, std::less<>());
+            fields_.emplace_back(*first, static_cast<std::uint64_t>(last - first));
+            first = last;
+        }
+    }
+
+    std::uint64_t operator()() const {
+        std::uint64_t size = literalBytes_;
+        for (const auto& [value, fields] : fields_) {
+            size += fields * value->text.size();
+        }
+        return size;
+    }
+
+private:
+    std::uint64_t literalBytes_ = 0;
+    std::vector<std::pair<const FieldValue*, std::uint64_t>> fields_;
+};
 
 }  // namespace
 
@@ -80,6 +112,27 @@ void ExpansionRun::writeTo(const OutputSink& sink, std::int32_t iterations) {
     counters_.storeInTable();
 }
 
+void ExpansionRun::countTo(std::uint64_t& bytes, std::int32_t iterations) {
+    const std::vector<const FieldValue*>& values = counters_.values();
+    bindLines();
+    PassSize passSize(lines_);
+    try {
+        for (std::int32_t pass = 0; pass < iterations; ++pass) {
+            formatted_.update(values);
+            bytes += passSize();
+            counters_.advance();
+            if (pass == 0) {
+                bindLines();  // as in writeTo
+                passSize = PassSize(lines_);
+            }
+        }
+    } catch (...) {
+        counters_.storeInTable();
+        throw;
+    }
+    counters_.storeInTable();
+}
+
 void ExpansionRun::bindLines() {
     for (LineTemplate& line : lines_) {
         line.bind(counters_.values());
@@ -123,7 +176,7 @@ std::uint64_t measureOutput(const std::vector<std::string>& ranges, std::string_
     ExpansionRun run(table, ranges, input, lineBreak);
     std::uint64_t bytes = 0;
     try {
-        run.writeTo([&](std::string_view chunk) { bytes += chunk.size(); }, iterations);
+        run.countTo(bytes, iterations);
     } catch (const ConversionError&) {
         // The real run stops at the same place.
     }

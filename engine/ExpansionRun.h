@@ -34,6 +34,11 @@ public:
     // keeps the state the run reached.
     void writeTo(const OutputSink& sink, std::int32_t iterations);
 
+    // Adds to `bytes` what writeTo would hand over, without writing it: a pass is its literal
+    // bytes and the lengths of the values its fields show. Ends as writeTo does, with the
+    // passes finished before an error counted.
+    void countTo(std::uint64_t& bytes, std::int32_t iterations);
+
 private:
     // Writes `passes` passes, stepping the counters after each.
     void writePasses(ChunkedOutput& output, std::int32_t passes);
@@ -48,7 +53,7 @@ private:
 };
 
 // Exactly how many bytes a run of these inputs writes, also when an error ends it early: the
-// run made on a table of its own, with its output only counted.
+// run counted on a table of its own.
 std::uint64_t measureOutput(const std::vector<std::string>& ranges, std::string_view input,
                             std::string_view lineBreak, std::int32_t iterations);
 

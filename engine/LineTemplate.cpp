@@ -60,6 +60,16 @@ void LineTemplate::bind(const std::vector<const FieldValue*>& values) {
     }
 }
 
+void LineTemplate::addPieces(std::uint64_t& literalBytes,
+                             std::vector<const FieldValue*>& shown) const {
+    literalBytes += literals_.size() - kCopyPadding;
+    for (const Piece& piece : pieces_) {
+        if (piece.entry != kLiteral) {
+            shown.push_back(piece.value);
+        }
+    }
+}
+
 std::size_t LineTemplate::sizeBound(const std::vector<const FieldValue*>& values) const {
     std::size_t size = literals_.size() - kCopyPadding;
     for (const Piece& piece : pieces_) {

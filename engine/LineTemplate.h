@@ -42,6 +42,10 @@ public:
         return out;
     }
 
+    // Adds the bytes every expansion writes whatever the values, and the value each field shows
+    // as bound.
+    void addPieces(std::uint64_t& literalBytes, std::vector<const FieldValue*>& shown) const;
+
     // The most bytes one expansion can take while every value is a whole number or, as text, no
     // longer than in `values`.
     std::size_t sizeBound(const std::vector<const FieldValue*>& values) const;

@@ -62,6 +62,7 @@ std::string run(CounterTable& table, const std::vector<std::string>& ranges, std
     EXPECT_LE(output.size(), expansion.outputBound(iterations));
     EXPECT_EQ(static_cast<std::uint64_t>(std::count(output.begin(), output.end(), '\n')),
               expansion.lineCount(iterations));
+    EXPECT_EQ(measureOutput(ranges, input, "\n", iterations), output.size());
     return output;
 }
 
@@ -90,6 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
                             "ab\n^x<UNBOUNDED FIELD ERROR>\nab\n^x<UNBOUNDED FIELD ERROR>\n"},
                     RunCase{"OneIteration", {"5-6", "0-1"}, "^0^,^1^", 1, "5,0\n"},
                     RunCase{"EmptyLinesKeepTheirPlace", {"1-2"}, "\n^0^\n\n", 2, "\n1\n\n\n2\n\n"},
+                    RunCase{"RepeatedFieldsChangingWidth",
+                            {"8-11"},
+                            "^0^ ^0^\n^0:03^ ^0^ ^M0^",
+                            4,
+                            "8 8\n008 8 11\n9 9\n009 9 11\n10 10\n010 10 11\n11 11\n011 11 11\n"},
                     RunCase{"CrLfInput", {"1-2"}, "^0^\r\n^0^\r\n", 2, "1\n1\n2\n2\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
