@@ -24,6 +24,8 @@ TMemo::TMemo(QWidget* parent) : QsciScintilla(parent) {
     setCaretLineVisible(false);
     setBraceMatching(NoBraceMatch);
     setFolding(NoFoldStyle);
+    // With annotations shown, showing a document visits every line for its annotation height.
+    setAnnotationDisplay(AnnotationHidden);
     setMarginsBackgroundColor(palette().color(QPalette::Base));
     setSelectionBackgroundColor(palette().color(QPalette::Highlight));
     setSelectionForegroundColor(palette().color(QPalette::HighlightedText));
