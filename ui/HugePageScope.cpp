@@ -1,20 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HugePageScope.h"
 
-#include <sys/mman.h>
-
 #include <cstdint>
 #include <cstdlib>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20u;
-// A smaller block would waste most of its huge page.
+// Below this, clearing a whole huge page for a block costs more than the faults it saves.
 constexpr std::size_t kSmallestBlock = std::size_t{256} << 10u;
 
 thread_local bool hugePagesWanted = false;
 
 void* allocateInHugePages(std::size_t bytes) noexcept {
+#ifdef __linux__
     if (bytes > SIZE_MAX - kHugePage) {
         return nullptr;
     }
@@ -26,6 +29,9 @@ void* allocateInHugePages(std::size_t bytes) noexcept {
         madvise(block, rounded, MADV_HUGEPAGE);
     }
     return block;
+#else
+    return nullptr;
+#endif
 }
 
 }  // namespace
