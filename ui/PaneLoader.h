@@ -10,7 +10,7 @@ class TMemo;
 // Fills a pane with a new text a chunk at a time: the text goes into a document that is not on
 // the screen yet, so nothing is copied twice or announced to listeners, and the pane shows it in
 // one step at finish(). The pane is emptied first, so its old text is freed before the new one
-// is made.
+// is made, and the new document's large blocks are asked for in huge pages (HugePageScope).
 class PaneLoader {
 public:
     // `expectedBytes` lets the document allocate once; it may be more than is added.
