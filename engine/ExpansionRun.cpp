@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <functional>
-#include <utility>
 #include <limits>
 #include <numeric>
+#include <utility>
 
 #include "ConversionError.h"
 #include "CounterTable.h"

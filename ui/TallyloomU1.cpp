@@ -193,8 +193,8 @@ void TTallyloomForm::Button2Click() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto idle = qScopeGuard([]() noexcept { QApplication::restoreOverrideCursor(); });
     // The pane allocates what it is told once and fills it all, so it is told the exact size:
-    // counting the output first costs a few percent of the fill and saves clearing the gap
-    // between the bound and the real size.
+    // counting the output first adds up value lengths, well under a percent of the fill, and
+    // saves clearing the gap between the bound and the real size.
     PaneLoader pane(*OutText, static_cast<std::size_t>(tally::measureOutput(
                                   ranges, input, TMemo::kLineBreak, iterations)));
     try {

@@ -56,11 +56,6 @@ private:
     rlimit saved_{};
 };
 
-QByteArray bytesOf(TMemo* pane) {
-    const std::string_view text = pane->utf8Text();
-    return {text.data(), static_cast<qsizetype>(text.size())};
-}
-
 }  // namespace
 
 // AddressSanitizer brings its own allocator, whose other forms of new would not match this delete.
@@ -117,16 +112,16 @@ void tst_RunOutOfMemory::failureShowsTheBoxAndKeepsTheInput() {
     QCOMPARE(recorder.messages.size(), 1);
     QCOMPARE(recorder.messages.front().text, QStringLiteral("Out of memory."));
     QCOMPARE(recorder.messages.front().icon, MessageDialog::Icon::Error);
-    QCOMPARE(bytesOf(form.InText), input);
+    QCOMPARE(paneBytes(form.InText), input);
     QCOMPARE(form.ListBox1->item(0)->text(), QStringLiteral("1-12"));
     QCOMPARE(form.LoopSelect->text(), QStringLiteral("9999"));
-    QVERIFY(bytesOf(form.OutText).isEmpty());
+    QVERIFY(paneBytes(form.OutText).isEmpty());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 
     form.InText->setUtf8Text("^0^,^M0^");
     form.LoopSelect->setValue(3);
     QTest::mouseClick(form.Button2, Qt::LeftButton);
-    QCOMPARE(bytesOf(form.OutText), QByteArray("1,12\n2,12\n3,12\n"));
+    QCOMPARE(paneBytes(form.OutText), QByteArray("1,12\n2,12\n3,12\n"));
 }
 
 void tst_RunOutOfMemory::failedCopyKeepsThePaneAndTheProgram() {

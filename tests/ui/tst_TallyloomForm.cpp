@@ -265,13 +265,9 @@ void tst_TallyloomForm::pasteKeepsEverythingAfterANulByte() {
     QApplication::clipboard()->setText(QString::fromUtf8(pasted));
     f.form.InText->setFocus(Qt::TabFocusReason);
     QTest::keyClick(f.form.InText, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(QByteArray(f.form.InText->utf8Text().data(),
-                        static_cast<qsizetype>(f.form.InText->utf8Text().size())),
-             pasted);
+    QCOMPARE(paneBytes(f.form.InText), pasted);
     f.go(QStringLiteral("1"));
-    QCOMPARE(QByteArray(f.form.OutText->utf8Text().data(),
-                        static_cast<qsizetype>(f.form.OutText->utf8Text().size())),
-             QByteArray("ab\0cd\nef\n", 9));
+    QCOMPARE(paneBytes(f.form.OutText), QByteArray("ab\0cd\nef\n", 9));
     f.form.OutText->setFocus(Qt::TabFocusReason);
     QTest::keyClick(f.form.OutText, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(f.form.OutText, Qt::Key_C, Qt::ControlModifier);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "EditFormU1.h"
+#include "TMemo.h"
 #include "TSpinEdit.h"
 
 // Runs `interact` on the range dialog as soon as it is open and modal, from inside its own event
@@ -43,4 +44,10 @@ inline void typeOver(TSpinEdit* field, const QString& text) {
     } else {
         QTest::keyClicks(field, text);
     }
+}
+
+// Every byte a pane holds, NUL bytes included.
+inline QByteArray paneBytes(TMemo* pane) {
+    const std::string_view text = pane->utf8Text();
+    return {text.data(), static_cast<qsizetype>(text.size())};
 }
