@@ -6,6 +6,7 @@
 #include <map>
 #include <string_view>
 
+namespace tally {
 namespace {
 
 std::optional<std::int32_t> wholeNumber(std::string_view text) {
@@ -141,3 +142,5 @@ A format may follow a colon: ^0:03^ (zero padded), ^0:>5^, ^0:*<5^, ^0:+^, ^0:#x
 Exit status: 0 on success, 1 when the run or the writing fails, 2 for a usage error.
 )";
 }
+
+}  // namespace tally

@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+namespace tally {
+
 // What the command line asks for.
 struct Options {
     enum class Action { Run, Help, Version };
@@ -31,3 +33,5 @@ std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string
 
 // The text of --help.
 std::string usageText();
+
+}  // namespace tally

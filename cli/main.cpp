@@ -4,13 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <new>
-#include <optional>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -18,20 +14,44 @@
 #include "ConversionError.h"
 #include "CounterTable.h"
 #include "ExpansionRun.h"
-#include "OutputTarget.h"
+#include "OutputFile.h"
+#include "StandardStreams.h"
 #include "Version.h"
 
 namespace {
 
+using namespace tally;
+
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
-int complain(const std::string& message, int status) {
-    std::fprintf(stderr, "tallyloom-cli: %s\n", message.c_str());
+// Allocates nothing, so that it can also say that memory ran out.
+int complain(std::string_view message, int status) {
+    std::fputs("tallyloom-cli: ", stderr);
+    std::fwrite(message.data(), 1, message.size(), stderr);
+    std::fputc('\n', stderr);
     return status;
 }
 
-std::optional<std::string> readTemplate(const Options& options) {
+struct Failure {
+    int status;
+    std::string message;
+};
+
+std::variant<std::string, Failure> readAll(std::FILE* in, const std::string& shown) {
+    std::string text;
+    char block[1 << 16];
+    std::size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, in)) > 0) {
+        text.append(block, got);
+    }
+    if (std::ferror(in)) {
+        return Failure{kFailed, "cannot read " + shown + ": " + std::strerror(errno)};
+    }
+    return text;
+}
+
+std::variant<std::string, Failure> readTemplate(const Options& options) {
     if (options.lines) {
         std::string text;
         for (const std::string& line : *options.lines) {
@@ -39,62 +59,69 @@ std::optional<std::string> readTemplate(const Options& options) {
         }
         return text;
     }
-    const bool standardInput = options.templateFile.empty() || options.templateFile == "-";
-    std::ifstream file;
-    if (!standardInput) {
-        file.open(options.templateFile, std::ios::binary);
+    if (options.templateFile.empty() || options.templateFile == "-") {
+        return readAll(stdin, "standard input");
     }
-    std::istream& in = standardInput ? std::cin : file;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in || (!standardInput && !file.is_open())) {
-        return std::nullopt;
+    const std::string shown = "'" + options.templateFile + "'";
+    std::FILE* file = std::fopen(options.templateFile.c_str(), "rb");
+    if (file == nullptr) {
+        return Failure{kUsage, "cannot read " + shown + ": " + std::strerror(errno)};
     }
-    return std::move(text).str();
+    auto text = readAll(file, shown);
+    std::fclose(file);
+    return text;
 }
 
 int run(const Options& options, const std::string& lines) {
-    OutputTarget output = options.outputFile.empty() ? OutputTarget::standardOutput()
-                                                     : OutputTarget::file(options.outputFile);
-    tally::CounterTable table;
-    tally::ExpansionRun run(table, options.ranges, lines, options.crlf ? "\r\n" : "\n");
+    OutputFile output = options.outputFile.empty() ? OutputFile::standardOutput()
+                                                   : OutputFile::replacing(options.outputFile);
+    CounterTable table;
+    ExpansionRun run(table, options.ranges, lines, options.crlf ? "\r\n" : "\n");
     run.writeTo([&](std::string_view chunk) { output.write(chunk); }, options.iterations);
     output.commit();
     return 0;
 }
 
-}  // namespace
+int print(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        return complain(std::string("write error: ") + std::strerror(errno), kFailed);
+    }
+    return 0;
+}
 
-int main(int argc, char** argv) {
-    std::ios::sync_with_stdio(false);
-    const auto parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+int tallyloomCli(const std::vector<std::string>& arguments) {
+    const auto parsed = parseCommandLine(arguments);
     if (const auto* usage = std::get_if<UsageError>(&parsed)) {
         return complain(usage->message + "\nTry 'tallyloom-cli --help' for more information.",
                         kUsage);
     }
     const Options& options = std::get<Options>(parsed);
     if (options.action == Options::Action::Help) {
-        std::cout << usageText();
-        return 0;
+        return print(usageText());
     }
     if (options.action == Options::Action::Version) {
-        std::cout << "tallyloom-cli " TALLYLOOM_VERSION "\n";
-        return 0;
+        return print("tallyloom-cli " TALLYLOOM_VERSION "\n");
     }
-    errno = 0;
     const auto lines = readTemplate(options);
-    if (!lines) {
-        const std::string name = options.templateFile.empty() ? "-" : options.templateFile;
-        return complain("cannot read '" + name + "': " + std::strerror(errno != 0 ? errno : EIO),
-                        kUsage);
+    if (const auto* failure = std::get_if<Failure>(&lines)) {
+        return complain(failure->message, failure->status);
     }
     try {
-        return run(options, *lines);
+        return run(options, std::get<std::string>(lines));
     } catch (const WriteError& error) {
-        // A reader that went away (`| head`) has all it wanted.
-        return error.error() == EPIPE ? kFailed : complain(error.what(), kFailed);
-    } catch (const tally::ConversionError& error) {
+        return error.brokenPipe() ? kFailed : complain(error.what(), kFailed);
+    } catch (const ConversionError& error) {
         return complain(error.what(), kFailed);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    prepareStandardStreams();
+    try {
+        return tallyloomCli(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::bad_alloc&) {
         return complain("out of memory", kFailed);
     }

@@ -4,13 +4,11 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
-#include <numeric>
 #include <utility>
 
 #include "ConversionError.h"
 #include "CounterTable.h"
 #include "Counters.h"
-#include "TextLines.h"
 
 namespace tally {
 namespace {
@@ -36,11 +34,9 @@ std::uint64_t saturatingProduct(std::uint64_t perPass, std::int32_t iterations) 
 // the number of fields that show it, so that counting a pass does not visit every piece.
 class PassSize {
 public:
-    explicit PassSize(const std::vector<LineTemplate>& lines) {
+    explicit PassSize(const PassTemplate& pass) {
         std::vector<const FieldValue*> shown;
-        for (const LineTemplate& line : lines) {
-            line.addPieces(literalBytes_, shown);
-        }
+        pass.addPieces(literalBytes_, shown);
         std::sort(shown.begin(), shown.end(), std::less<>());
         for (auto first = shown.begin(); first != shown.end();) {
             const auto last = std::upper_bound(first, shown.end(), *first, std::less<>());
@@ -66,36 +62,30 @@ private:
 
 ExpansionRun::ExpansionRun(CounterTable& table, const std::vector<std::string>& ranges,
                            std::string_view input, std::string_view lineBreak)
-    : counters_(rebuilt(table, ranges), ranges.size()) {
-    const auto lines = splitLines(input);
-    lines_.reserve(lines.size());
-    lineBounds_.reserve(lines.size());
-    for (std::string_view line : lines) {
-        lines_.emplace_back(line, table, lineBreak, formatted_);
-        lineBounds_.push_back(lines_.back().sizeBound(counters_.values()));
-    }
-    passBound_ = std::accumulate(lineBounds_.begin(), lineBounds_.end(), std::uint64_t{0});
-}
+    : counters_(rebuilt(table, ranges), ranges.size()),
+      pass_(input, table, lineBreak, formatted_),
+      passBound_(pass_.sizeBound(counters_.values())) {}
 
 std::uint64_t ExpansionRun::outputBound(std::int32_t iterations) const {
     return saturatingProduct(passBound_, iterations);
 }
 
 std::uint64_t ExpansionRun::lineCount(std::int32_t iterations) const {
-    return saturatingProduct(lines_.size(), iterations);
+    return saturatingProduct(pass_.lineCount(), iterations);
 }
 
 void ExpansionRun::writeTo(const OutputSink& sink, std::int32_t iterations) {
-    ChunkedOutput output(
-        sink, lineBounds_.empty() ? 0 : *std::max_element(lineBounds_.begin(), lineBounds_.end()));
-    bindLines();
+    ChunkedOutput output(sink, passBound_ > ChunkedOutput::kChunkBytes
+                                   ? pass_.largestPiece(counters_.values())
+                                   : passBound_);
+    pass_.bind(counters_.values());
     try {
         std::int32_t pass = 0;
         if (pass < iterations) {
             // The first step is the one that can fail; its pass goes out whole before it.
             writePasses(output, 1);
             ++pass;
-            bindLines();  // after the first step the counters' values live in the counters
+            pass_.bind(counters_.values());  // after the first step the values live in the counters
         }
         const std::int32_t batch = passesPerChunk();
         while (pass < iterations) {
@@ -114,16 +104,16 @@ void ExpansionRun::writeTo(const OutputSink& sink, std::int32_t iterations) {
 
 void ExpansionRun::countTo(std::uint64_t& bytes, std::int32_t iterations) {
     const std::vector<const FieldValue*>& values = counters_.values();
-    bindLines();
-    PassSize passSize(lines_);
+    pass_.bind(values);
+    PassSize passSize(pass_);
     try {
         for (std::int32_t pass = 0; pass < iterations; ++pass) {
             formatted_.update(values);
             bytes += passSize();
             counters_.advance();
             if (pass == 0) {
-                bindLines();  // as in writeTo
-                passSize = PassSize(lines_);
+                pass_.bind(values);  // as in writeTo
+                passSize = PassSize(pass_);
             }
         }
     } catch (...) {
@@ -131,12 +121,6 @@ void ExpansionRun::countTo(std::uint64_t& bytes, std::int32_t iterations) {
         throw;
     }
     counters_.storeInTable();
-}
-
-void ExpansionRun::bindLines() {
-    for (LineTemplate& line : lines_) {
-        line.bind(counters_.values());
-    }
 }
 
 std::int32_t ExpansionRun::passesPerChunk() const {
@@ -149,11 +133,9 @@ std::int32_t ExpansionRun::passesPerChunk() const {
 void ExpansionRun::writePasses(ChunkedOutput& output, std::int32_t passes) {
     const std::vector<const FieldValue*>& values = counters_.values();
     if (passBound_ > ChunkedOutput::kChunkBytes) {
-        // A pass larger than a chunk goes line by line; passes is 1 here.
+        // A pass larger than a chunk goes a piece at a time; passes is 1 here.
         formatted_.update(values);
-        for (std::size_t i = 0; i < lines_.size(); ++i) {
-            output.commit(lines_[i].expandTo(output.room(lineBounds_[i])));
-        }
+        pass_.expandInto(output);
         counters_.advance();
         return;
     }
@@ -161,9 +143,7 @@ void ExpansionRun::writePasses(ChunkedOutput& output, std::int32_t passes) {
     char* out = output.room(static_cast<std::size_t>(passes) * passBound_);
     for (std::int32_t pass = 0; pass < passes; ++pass) {
         formatted_.update(values);
-        for (const LineTemplate& line : lines_) {
-            out = line.expandTo(out);
-        }
+        out = pass_.expandTo(out);
         // Committed before the step: the first step can fail, and its pass must go out.
         output.commit(out);
         counters_.advance();

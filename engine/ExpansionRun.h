@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ChunkedOutput.h"
-#include "LineTemplate.h"
+#include "PassTemplate.h"
 #include "RunCounters.h"
 
 namespace tally {
@@ -43,12 +43,10 @@ private:
     // Writes `passes` passes, stepping the counters after each.
     void writePasses(ChunkedOutput& output, std::int32_t passes);
     std::int32_t passesPerChunk() const;
-    void bindLines();
 
     RunCounters counters_;
     FormattedValues formatted_;
-    std::vector<LineTemplate> lines_;
-    std::vector<std::size_t> lineBounds_;
+    PassTemplate pass_;
     std::uint64_t passBound_ = 0;
 };
 

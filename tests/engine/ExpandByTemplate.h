@@ -9,7 +9,7 @@
 #include "CounterTable.h"
 #include "FieldValue.h"
 #include "IntegerText.h"
-#include "LineTemplate.h"
+#include "PassTemplate.h"
 
 namespace tally {
 
@@ -32,7 +32,7 @@ inline std::string expandByTemplate(std::string_view line, const CounterTable& t
         slots.push_back(&value);
     }
     FormattedValues formatted;
-    LineTemplate resolved(line, table, "", formatted);
+    PassTemplate resolved(line, table, "", formatted);
     resolved.bind(slots);
     formatted.update(slots);
     const std::size_t bound = resolved.sizeBound(slots);

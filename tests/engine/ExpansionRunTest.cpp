@@ -202,5 +202,36 @@ TEST(Run, MatchesTheTableSteppedPassByPass) {
     }
 }
 
+// Whole lines without a field are taken at once where the line break stays LF, and a pass larger
+// than a chunk is written a piece at a time; both must give what ExpandLine gives a line at a time.
+TEST(Run, ManyLinesMatchExpandLineLineByLine) {
+    std::mt19937 random(20261216);
+    const std::string alphabet = "^^0M1:3x\n\n\n\r";
+    for (int round = 0; round < 3000; ++round) {
+        std::string input(random() % (round < 2990 ? 40 : 400000), ' ');
+        for (char& c : input) {
+            c = alphabet[random() % alphabet.size()];
+        }
+        const std::vector<std::string> ranges{"7-12", "99-101"};
+        const std::int32_t passes = round < 2990 ? 3 : 2;
+        CounterTable plain;
+        buildCounters(plain, ranges);
+        std::string expected;
+        for (std::int32_t pass = 0; pass < passes; ++pass) {
+            for (std::string_view line : splitLines(input)) {
+                expected += ExpandLine(line, plain) + "\n";
+            }
+            advanceCounters(plain, ranges.size());
+        }
+        CounterTable table;
+        ASSERT_EQ(run(table, ranges, input, passes), expected)
+            << "input «" << input.substr(0, 80) << "»";
+        std::string crlf;
+        ExpansionRun(table, ranges, input, "\r\n").writeTo(appendTo(crlf), passes);
+        crlf.erase(std::remove(crlf.begin(), crlf.end(), '\r'), crlf.end());
+        ASSERT_EQ(crlf, expected) << "input «" << input.substr(0, 80) << "»";
+    }
+}
+
 }  // namespace
 }  // namespace tally

@@ -18,7 +18,8 @@ namespace {
 
 using namespace tally;
 
-// Input: up to four «name=value» entries, each ended by '\n', then the line.
+// Input: up to four «name=value» entries, each ended by '\n', then the line, which ends at the
+// next line break.
 CounterTable tableFrom(std::string_view& data) {
     CounterTable table;
     for (int entries = 0; entries < 4; ++entries) {
@@ -83,7 +84,7 @@ std::string reference(std::string_view line, const CounterTable& table) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     std::string_view data(reinterpret_cast<const char*>(bytes), size);
     const CounterTable table = tableFrom(data);
-    const std::string_view line = data;
+    const std::string_view line = data.substr(0, data.find_first_of("\r\n"));
     const std::string expanded = ExpandLine(line, table);
     if (expanded != reference(line, table) || expanded != expandByTemplate(line, table)) {
         std::abort();

@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PassTemplate.h"
+
+#include <algorithm>
+
+#include "CounterTable.h"
+#include "FieldScanner.h"
+#include "TextLines.h"
+
+namespace tally {
+namespace {
+
+// "-2147483648"
+constexpr std::size_t kWidestInteger = 11;
+
+}  // namespace
+
+PassTemplate::PassTemplate(std::string_view input, const CounterTable& table,
+                           std::string_view lineBreak, FormattedValues& formatted) {
+    literals_.reserve(input.size() + kCopyPadding);
+    if (lineBreak == "\n" && input.find('\r') == std::string_view::npos) {
+        addPlainLines(input, table, formatted);
+    } else {
+        forEachLine(input,
+                    [&](std::string_view line) { addLine(line, table, lineBreak, formatted); });
+    }
+    literals_.append(kCopyPadding, '\0');
+    literals_.shrink_to_fit();
+    pieces_.shrink_to_fit();
+}
+
+void PassTemplate::addLine(std::string_view line, const CounterTable& table,
+                           std::string_view lineBreak, FormattedValues& formatted) {
+    scanFields(
+        line, [&](std::string_view text) { addLiteral(text); },
+        [&](std::string_view field) { addField(field, table, formatted); });
+    addLiteral(lineBreak);
+    ++lineCount_;
+}
+
+void PassTemplate::addPlainLines(std::string_view input, const CounterTable& table,
+                                 FormattedValues& formatted) {
+    // The lines between two lines with a caret are literal text as they stand, line breaks
+    // included: they are taken whole instead of a line at a time.
+    std::size_t pos = 0;
+    while (pos < input.size()) {
+        const std::size_t caret = input.find('^', pos);
+        const std::size_t lineStart =
+            caret == std::string_view::npos ? input.size() : input.rfind('\n', caret) + 1;
+        const std::string_view plain = input.substr(pos, std::max(lineStart, pos) - pos);
+        addLiteral(plain);
+        lineCount_ += static_cast<std::uint64_t>(std::count(plain.begin(), plain.end(), '\n'));
+        if (caret == std::string_view::npos) {
+            if (!plain.empty() && plain.back() != '\n') {
+                addLiteral("\n");
+                ++lineCount_;
+            }
+            return;
+        }
+        const std::size_t lineEnd = std::min(input.find('\n', caret), input.size());
+        const std::size_t start = std::max(lineStart, pos);
+        addLine(input.substr(start, lineEnd - start), table, "\n", formatted);
+        pos = lineEnd + 1;
+    }
+}
+
+void PassTemplate::addLiteral(std::string_view text) {
+    literals_.append(text);
+    while (!text.empty()) {
+        if (pieces_.empty() || pieces_.back().source != kLiteral ||
+            pieces_.back().length == kLongestLiteral) {
+            pieces_.push_back({nullptr, 0, kLiteral});
+        }
+        Piece& last = pieces_.back();
+        const auto taken = static_cast<std::uint32_t>(
+            std::min<std::size_t>(text.size(), kLongestLiteral - last.length));
+        last.length += taken;
+        text.remove_prefix(taken);
+    }
+}
+
+void PassTemplate::addField(std::string_view field, const CounterTable& table,
+                            FormattedValues& formatted) {
+    const FieldSpec parsed = parseFieldSpec(field);
+    const auto index = parsed.valid ? table.indexOf(parsed.name) : std::nullopt;
+    if (!index) {
+        return;
+    }
+    const auto entry = static_cast<std::uint32_t>(*index);
+    if (parsed.format) {
+        pieces_.push_back({formatted.add(entry, *parsed.format),
+                           static_cast<std::uint32_t>(parsed.format->sizeBound()),
+                           entry | kFormatted});
+    } else {
+        pieces_.push_back({nullptr, 0, entry});
+    }
+}
+
+void PassTemplate::bind(const std::vector<const FieldValue*>& values) {
+    // The literals are stored in the order of their pieces.
+    const char* literal = literals_.data();
+    for (Piece& piece : pieces_) {
+        if (piece.source == kLiteral) {
+            piece.bound = literal;
+            literal += piece.length;
+        } else if ((piece.source & kFormatted) == 0) {
+            piece.bound = values[piece.source];
+        }
+    }
+}
+
+void PassTemplate::expandInto(ChunkedOutput& output) const {
+    for (const Piece& piece : pieces_) {
+        if (piece.source == kLiteral) {
+            char* out = output.room(piece.length);
+            output.commit(copyPadded(out, static_cast<const char*>(piece.bound), piece.length));
+        } else {
+            const auto* value = static_cast<const FieldValue*>(piece.bound);
+            char* out = output.room(value->text.size());
+            output.commit(copyPadded(out, value->text.data(), value->text.size()));
+        }
+    }
+}
+
+void PassTemplate::addPieces(std::uint64_t& literalBytes,
+                             std::vector<const FieldValue*>& shown) const {
+    literalBytes += literals_.size() - kCopyPadding;
+    for (const Piece& piece : pieces_) {
+        if (piece.source != kLiteral) {
+            shown.push_back(static_cast<const FieldValue*>(piece.bound));
+        }
+    }
+}
+
+std::size_t PassTemplate::pieceBound(const Piece& piece,
+                                     const std::vector<const FieldValue*>& values) const {
+    if (piece.source == kLiteral) {
+        return piece.length;
+    }
+    // A formatted field shows a value that is not a number as it stands.
+    const std::size_t text = values[piece.source & ~kFormatted]->text.size();
+    return std::max(text, (piece.source & kFormatted) != 0 ? piece.length : kWidestInteger);
+}
+
+std::size_t PassTemplate::sizeBound(const std::vector<const FieldValue*>& values) const {
+    std::size_t size = 0;
+    for (const Piece& piece : pieces_) {
+        size += pieceBound(piece, values);
+    }
+    return size;
+}
+
+std::size_t PassTemplate::largestPiece(const std::vector<const FieldValue*>& values) const {
+    std::size_t largest = 0;
+    for (const Piece& piece : pieces_) {
+        largest = std::max(largest, pieceBound(piece, values));
+    }
+    return largest;
+}
+
+}  // namespace tally
