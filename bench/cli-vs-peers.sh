@@ -64,12 +64,22 @@ hyperfine --warmup 2 --runs 10 --style none --export-json pipe.json \
 ratio_pipe=$(python3 -c "import json; r=json.load(open('pipe.json'))['results']; print(f\"pipe     ours {r[0]['mean']*1000:8.1f} ms   cat      {r[1]['mean']*1000:8.1f} ms   ratio {r[0]['mean']/r[1]['mean']:.2f} (goal <= 1.5)\")")
 echo "$ratio_pipe"
 
-# memory: 4 GB to /dev/null
-python3 - "$cli" <<'PY'
+peak() {  # what, goal text, command...: the command's time and peak memory, output to /dev/null
+    python3 - "$@" <<'PY'
 import resource, subprocess, sys, time
+what, goal, command = sys.argv[1], sys.argv[2], sys.argv[3:]
 start = time.time()
-subprocess.run([sys.argv[1], "-r", "1-1000000", "-n", "100000000", "-e", "line ^0^ of a run of four gigabytes"],
-               stdout=subprocess.DEVNULL, check=True)
+subprocess.run(command, stdout=subprocess.DEVNULL, check=True)
 peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
-print(f"memory   4.0 GB to /dev/null in {time.time() - start:.1f} s, peak RSS {peak:.1f} MB (goal < 32 MB)")
+print(f"memory   {what} in {time.time() - start:.2f} s, peak RSS {peak:.1f} MB ({goal})")
 PY
+}
+
+# a template of 5,000,000 short lines (10 MB), one pass, beside awk printing each line
+yes x | head -n 5000000 > lines.template
+same "$cli -n 1 lines.template" "mawk '{print}' lines.template"
+ratio template "goal <= 0.5" "$cli -n 1 lines.template" "mawk {print} lines.template"
+peak "10 MB template of 5,000,000 lines" "goal <= 100 MB" "$cli" -n 1 lines.template
+
+peak "4.0 GB to /dev/null" "goal < 32 MB" \
+    "$cli" -r 1-1000000 -n 100000000 -e "line ^0^ of a run of four gigabytes"

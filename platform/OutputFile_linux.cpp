@@ -55,6 +55,11 @@ void rememberTemporary(const std::string& name) {
     std::memcpy(pendingTemporary, name.c_str(), name.size() + 1);
     temporaryPending = 1;
     for (const int signal : kCleanedSignals) {
+        // A signal the program was started with ignored (nohup, a background job) stays so.
+        struct sigaction old {};
+        if (sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) {
+            continue;
+        }
         struct sigaction action {};
         action.sa_handler = removeTemporaryAndDie;
         sigemptyset(&action.sa_mask);
@@ -231,7 +236,8 @@ OutputFile OutputFile::replacing(const std::string& path) {
         state->openInPlace(S_ISREG(old.st_mode) ? O_APPEND : 0);
         return OutputFile(std::move(state));
     }
-    if (exists && access(resolved.path.c_str(), W_OK) != 0) {
+    // As the shell's `>` would: by the effective user.
+    if (exists && faccessat(AT_FDCWD, resolved.path.c_str(), W_OK, AT_EACCESS) != 0) {
         fail(path, errno);
     }
     if (exists && stickyForbids(resolved.path, old)) {

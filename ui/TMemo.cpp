@@ -6,9 +6,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <new>
+#include <stdexcept>
 
 #include "DefaultErrorHandler.h"
 #include "PaneAccessibility.h"
@@ -147,9 +150,19 @@ void TMemo::copy() {
         return;
     }
     const std::string_view bytes = selectedBytes();
-    if (!bytes.empty()) {
+    if (bytes.empty()) {
+        return;
+    }
+    try {
         QApplication::clipboard()->setMimeData(
             toMimeData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), false));
+    } catch (const std::bad_alloc&) {
+        // The usual way out of a copy too large for the clipboard is the command line.
+        throw std::runtime_error(
+            QStringLiteral("Copying failed: %1 of text is more than the memory left can hold. "
+                           "tallyloom-cli writes output of any size to a file")
+                .arg(QLocale().formattedDataSize(static_cast<qint64>(bytes.size())))
+                .toStdString());
     }
 }
 

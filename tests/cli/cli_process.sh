@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # tallyloom-cli as a process: a table of command lines with their exit status, output and
-# message, then -o after an error and a kill, /dev/full, and a reader that goes away.
+# message, then what -o does to each kind of target, read and write faults injected with strace,
+# signals, other users' files, /dev/full, little memory and a reader that goes away.
 # Usage: cli_process.sh PROGRAM
 set -uo pipefail
 
 cli=$1
 work=$(mktemp -d)
+chmod 755 "$work"  # another user's rows below reach into it
 trap 'rm -rf "$work"' EXIT
 passed=0
 failed=0
@@ -30,6 +32,13 @@ missing file|no-such-template|2||tallyloom-cli: cannot read 'no-such-template': 
 both -e and a file|-e a template|2||tallyloom-cli: give the template with -e or in a file, not both
 conversion error keeps finished passes|-r x-5 -n 3 -e 'v=^0^' -e end|1|v=x\nend\n|tallyloom-cli: 'x' is not a valid integer value
 version|--version|0|tallyloom-cli @VERSION@\n|
+closed standard input|-r 1-2 -n 2 <&-|1||tallyloom-cli: cannot read standard input: Bad file descriptor
+a folder as the template|.|1||tallyloom-cli: cannot read '.': Is a directory
+a folder as standard input|-r 1-2 < .|1||tallyloom-cli: cannot read standard input: Is a directory
+-o a folder|-e x -o .|1||tallyloom-cli: cannot write '.': Is a directory
+help to a full disk|--help > /dev/full|1||tallyloom-cli: write error: No space left on device
+version to a full disk|--version > /dev/full|1||tallyloom-cli: write error: No space left on device
+-o /dev/stdout|-r 1-2 -n 2 -e '^0^' -o /dev/stdout|0|1\n2\n|
 TABLE
 )
 while IFS='|' read -r name arguments status expected message; do
@@ -56,6 +65,82 @@ check "-o after SIGKILL leaves the file" "[[ \$(cat \"$work/out.txt\") == old ]]
 check "-o leaves no temporary file" "[[ \$(ls \"$work\" | grep -c out.txt) -eq 1 ]]"
 "$cli" -r 1-3 -n 3 -e '^0^' -o "$work/out.txt"
 check "-o writes the file" "[[ \$(cat \"$work/out.txt\" | tr '\n' ' ') == '1 2 3 ' ]]"
+
+# -o: a link stays a link and its target gets the output; a pipe and a device are written in
+# place; a new file gets 0666 less the umask, a replaced one keeps its mode.
+echo old > "$work/target"
+ln -s target "$work/link"
+"$cli" -e new -o "$work/link"
+check "-o a link: still a link" "[[ -L \"$work/link\" && \$(cat \"$work/target\") == new ]]"
+mkfifo "$work/fifo"
+cat "$work/fifo" > "$work/from-fifo" & reader=$!
+"$cli" -r 1-3 -n 3 -e '^0^' -o "$work/fifo"
+wait "$reader"
+check "-o a pipe: written in place" "[[ -p \"$work/fifo\" && \$(tr '\n' ' ' < \"$work/from-fifo\") == '1 2 3 ' ]]"
+(umask 027 && "$cli" -e x -o "$work/new-file")
+check "-o a new file: 0666 less the umask" "[[ \$(stat -c %a \"$work/new-file\") == 640 ]]"
+chmod 604 "$work/target"
+"$cli" -e x -o "$work/target"
+check "-o a file: keeps its mode" "[[ \$(stat -c %a \"$work/target\") == 604 ]]"
+
+# Faults no ordinary command line reaches, injected: a read error in the middle of the template,
+# and a system without /proc, where the output goes through a named temporary.
+yes 'line ^0^' | head -n 100000 > "$work/big.template"
+echo old > "$work/out.txt"
+strace -f -o /dev/null -e trace=read -e inject=read:error=EIO:when=8 \
+    "$cli" -r 1-3 "$work/big.template" -o "$work/out.txt" 2> "$work/err"
+status=$?
+check "read error: status $status" "[[ $status -eq 1 ]]"
+check "read error: message" "[[ \$(cat \"$work/err\") == \"tallyloom-cli: cannot read '$work/big.template': Input/output error\" ]]"
+check "read error: -o untouched" "[[ \$(cat \"$work/out.txt\") == old ]]"
+without_proc() {
+    strace -o /dev/null -e trace=access -e inject=access:error=ENOENT "$@"
+}
+(umask 022 && without_proc "$cli" -e x -o "$work/named")
+check "named temporary: the file, 0644" "[[ \$(cat \"$work/named\") == x && \$(stat -c %a \"$work/named\") == 644 ]]"
+for signal in INT TERM HUP; do
+    # A background job starts with SIGINT ignored; python gives the program the default back.
+    python3 -c 'import os, signal, sys; signal.signal(signal.SIGINT, signal.SIG_DFL); os.execvp(sys.argv[1], sys.argv[1:])' \
+        strace -o /dev/null -e trace=access -e inject=access:error=ENOENT \
+        "$cli" -r 1-100000000 -n 2000000000 -e '^0^' -o "$work/out.txt" & tracer=$!
+    sleep 0.5
+    check "SIG$signal: a hidden temporary while running" "[[ -n \$(find \"$work\" -name '.out.txt.*') ]]"
+    pkill -"$signal" -P "$tracer" -x tallyloom-cli
+    wait "$tracer" 2> /dev/null
+    check "SIG$signal: the old file, no temporary" "[[ \$(cat \"$work/out.txt\") == old && -z \$(find \"$work\" -name '.out.txt.*') ]]"
+done
+
+# Targets the user may not write fail before the run, which would otherwise write for a long
+# time first. As root they are tried as another user.
+as_user=()
+if [[ $(id -u) -eq 0 ]]; then
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    mkdir -m 1777 "$work/sticky" && echo theirs > "$work/sticky/theirs"
+    chown 1:1 "$work/sticky/theirs" && chmod 666 "$work/sticky/theirs"
+fi
+mkdir -m 555 "$work/locked"
+echo kept > "$work/read-only" && chmod 444 "$work/read-only"
+targets=("$work/locked/new" "$work/read-only")
+[[ -d "$work/sticky" ]] && targets+=("$work/sticky/theirs")
+for target in "${targets[@]}"; do
+    timeout 10 "${as_user[@]}" "$cli" -r 1-100000000 -n 2000000000 -e '^0^' -o "$target" 2> "$work/err"
+    status=$?
+    check "-o ${target#"$work/"}: status $status before the run" "[[ $status -eq 1 ]]"
+    check "-o ${target#"$work/"}: message «$(cat "$work/err")»" "grep -q -E \"^tallyloom-cli: cannot write '.*': (Permission denied|Operation not permitted)\\\$\" \"$work/err\""
+done
+if [[ $(id -u) -eq 0 ]]; then
+    "$cli" -e x -o /dev/null
+    check "-o /dev/null as root: still the device" "[[ -c /dev/null ]]"
+    echo old > "$work/owned" && chown 1:1 "$work/owned"
+    "$cli" -e x -o "$work/owned"
+    check "-o as root: the file keeps its owner" "[[ \$(stat -c %u:%g \"$work/owned\") == 1:1 ]]"
+else
+    echo "SKIPPED: -o /dev/null and a replaced file's owner: they need root"
+fi
+
+prlimit --as=6000000 "$cli" -r 1-3 -n 2 -e x > /dev/null 2> "$work/err"
+status=$?
+check "little memory: status $status" "[[ $status -eq 0 || $status -eq 1 && \$(cat \"$work/err\") == 'tallyloom-cli: out of memory' ]]"
 
 "$cli" -r 1-9 -n 100000 -e line > /dev/full 2> "$work/err"
 status=$?

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 #include <cstdlib>
@@ -142,7 +143,10 @@ void tst_RunOutOfMemory::failedCopyKeepsThePaneAndTheProgram() {
         QTest::keyClick(form.OutText, Qt::Key_C, Qt::ControlModifier);
     }
     QCOMPARE(recorder.messages.size(), 1);
-    QCOMPARE(recorder.messages.front().text, QStringLiteral("Out of memory."));
+    QCOMPARE(recorder.messages.front().text,
+             QStringLiteral("Copying failed: %1 of text is more than the memory left can hold. "
+                            "tallyloom-cli writes output of any size to a file.")
+                 .arg(QLocale().formattedDataSize(8 << 20)));
     QCOMPARE(form.OutText->utf8Text().size(), text.size());
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
 }
