@@ -138,9 +138,13 @@ else
     echo "SKIPPED: -o /dev/null and a replaced file's owner: they need root"
 fi
 
-prlimit --as=6000000 "$cli" -r 1-3 -n 2 -e x > /dev/null 2> "$work/err"
-status=$?
-check "little memory: status $status" "[[ $status -eq 0 || $status -eq 1 && \$(cat \"$work/err\") == 'tallyloom-cli: out of memory' ]]"
+if [[ ${ADDRESS_SANITIZER:-OFF} == OFF ]]; then
+    prlimit --as=6000000 "$cli" -r 1-3 -n 2 -e x > /dev/null 2> "$work/err"
+    status=$?
+    check "little memory: status $status" "[[ $status -eq 0 || $status -eq 1 && \$(cat \"$work/err\") == 'tallyloom-cli: out of memory' ]]"
+else
+    echo "SKIPPED: little memory: AddressSanitizer reserves more address space than the limit"
+fi
 
 "$cli" -r 1-9 -n 100000 -e line > /dev/full 2> "$work/err"
 status=$?
