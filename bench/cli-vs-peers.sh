@@ -37,6 +37,20 @@ PY
 same "$cli -r 1-10000000 -n 10000000 -e ^0^" "seq 1 10000000"
 ratio count "goal <= 1.0" "$cli -r 1-10000000 -n 10000000 -e ^0^" "seq 1 10000000"
 
+# stepped and descending, beside seq's own steps
+same "$cli -r 0-29999997/3 -n 10000000 -e ^0^" "seq 0 3 29999997"
+ratio stepped "goal <= 1.0" "$cli -r 0-29999997/3 -n 10000000 -e ^0^" "seq 0 3 29999997"
+same "$cli -r 10000000-1 -n 10000000 -e ^0^" "seq 10000000 -1 1"
+ratio down "goal <= 1.0" "$cli -r 10000000-1 -n 10000000 -e ^0^" "seq 10000000 -1 1"
+
+# 20,000 ranges set up (one pass); too long for one command's text, so a script holds it,
+# timed beside the same script running true
+{ printf 'exec "$@"'; for n in $(seq 20000); do printf ' -r 1-%d' "$n"; done; echo; } > ranges.sh
+same "bash ranges.sh $cli -n 1 -e ^19999^" "echo 1"
+hyperfine -N --warmup 2 --runs 10 --style none --export-json ranges.json \
+    "bash ranges.sh $cli -n 1 -e ^19999^" "bash ranges.sh true" > /dev/null 2>&1
+python3 -c "import json; r=json.load(open('ranges.json'))['results']; print(f\"ranges   20,000 -r set up in {(r[0]['mean']-r[1]['mean'])*1000:.1f} ms ({r[0]['mean']*1000:.1f} ms less {r[1]['mean']*1000:.1f} ms for the shell) (goal < 100 ms)\")"
+
 # SQL
 sql="INSERT INTO orders (id, month, code) VALUES (^0^, ^1^, 'A^0:05^');"
 printf '%s\n' "$sql" > sql.template

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLine.h"
 
+#include <array>
+#include <cctype>
 #include <charconv>
 #include <functional>
 #include <map>
@@ -19,15 +21,53 @@ std::optional<std::int32_t> wholeNumber(std::string_view text) {
     return value;
 }
 
+// Why `text` is not a number of the range grammar: ASCII digits, no sign, no blank, no leading
+// zero, at most 2147483647. Nothing when it is one.
+std::optional<std::string> numberProblem(std::string_view text, std::int32_t& value) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) {
+        return "write FROM-TO or FROM-TO/STEP in digits, such as 1-12 or 0-100/5";
+    }
+    if (text.size() > 1 && text.front() == '0') {
+        return "numbers are written without leading zeros (a format such as ^0:03^ pads)";
+    }
+    if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc()) {
+        return "numbers go up to 2147483647";
+    }
+    return std::nullopt;
+}
+
+// «FROM-TO» or «FROM-TO/STEP»: the counter goes from FROM towards TO, up or down, by STEP.
+std::optional<UsageError> addRange(Options& options, const std::string& text) {
+    const auto hyphen = text.find('-');
+    const auto slash = text.find('/', hyphen == std::string::npos ? 0 : hyphen);
+    const std::string_view all(text);
+    const std::string_view from = all.substr(0, hyphen);
+    const std::string_view to =
+        hyphen == std::string::npos ? std::string_view{} : all.substr(hyphen + 1, slash - hyphen - 1);
+    const std::string_view step =
+        slash == std::string::npos ? std::string_view("1") : all.substr(slash + 1);
+    std::int32_t values[3] = {};
+    std::optional<std::string> problem;
+    for (int i = 0; i < 3 && !problem; ++i) {
+        problem = numberProblem(std::array{from, to, step}[i], values[i]);
+    }
+    if (!problem && values[2] == 0) {
+        problem = "the step is at least 1";
+    }
+    if (problem) {
+        return UsageError{"-r: '" + text + "' is not a range: " + *problem};
+    }
+    options.ranges.push_back(std::string(from) + "-" + std::string(to));
+    options.steps.push_back(values[0] <= values[1] ? values[2] : -values[2]);
+    return std::nullopt;
+}
+
 using Setter = std::function<std::optional<UsageError>(Options&, const std::string&)>;
 
 // Each option that takes a value, under its short and its long name.
 const std::map<std::string, Setter, std::less<>>& valueOptions() {
     static const std::map<std::string, Setter, std::less<>> options = [] {
-        const Setter range = [](Options& o, const std::string& v) -> std::optional<UsageError> {
-            o.ranges.push_back(v);
-            return std::nullopt;
-        };
+        const Setter range = addRange;
         const Setter iterations = [](Options& o,
                                      const std::string& v) -> std::optional<UsageError> {
             const auto n = wholeNumber(v);
@@ -56,6 +96,17 @@ const std::map<std::string, Setter, std::less<>>& valueOptions() {
             {"-e", line},  {"--line", line},   {"-o", output},     {"--output", output}};
     }();
     return options;
+}
+
+// A range never starts with a letter or a second hyphen, so `-r -n 2` lacks its range.
+bool takesNoRange(const std::string& name, std::string_view next) {
+    const bool range = name == "-r" || name == "--range";
+    return range && next.size() > 1 && next.front() == '-' &&
+           (std::isalpha(static_cast<unsigned char>(next[1])) != 0 || next[1] == '-');
+}
+
+std::string valueHint(const std::string& name) {
+    return name == "-r" || name == "--range" ? ": " + name + " needs a range such as 1-12" : "";
 }
 
 // Splits «--name=value» and «-xvalue» into the option's name and its value.
@@ -100,8 +151,8 @@ std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string
                 return UsageError{"unknown option '" + argument + "'"};
             }
             if (!value) {
-                if (i + 1 == arguments.size()) {
-                    return UsageError{name + ": a value is missing"};
+                if (i + 1 == arguments.size() || takesNoRange(name, arguments[i + 1])) {
+                    return UsageError{name + ": a value is missing" + valueHint(name)};
                 }
                 value = arguments[++i];
             }
@@ -123,10 +174,12 @@ std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string
 }
 
 std::string usageText() {
-    return R"(Usage: tallyloom-cli [-r FROM-TO]... [-n N] [-e LINE]... [-o FILE] [--crlf] [TEMPLATE_FILE | -]
+    return R"(Usage: tallyloom-cli [-r FROM-TO[/STEP]]... [-n N] [-e LINE]... [-o FILE] [--crlf] [TEMPLATE_FILE | -]
 Writes the template once per iteration, every field replaced by its counter's value.
 
-  -r, --range FROM-TO    a range; the first is ^0^, the next ^1^, and so on
+  -r, --range FROM-TO[/STEP]
+                         a range, counting from FROM to TO by STEP (default 1), down
+                         where FROM is above TO; the first is ^0^, the next ^1^, and so on
   -n, --iterations N     the number of passes, 0 to 2147483647 (default 1)
   -e, --line LINE        a template line; may be repeated. Without -e the template
                          is read from TEMPLATE_FILE, or from standard input

@@ -14,7 +14,9 @@ struct Options {
     enum class Action { Run, Help, Version };
 
     Action action = Action::Run;
+    // Range entries «FROM-TO», and each one's step: negative where FROM is above TO.
     std::vector<std::string> ranges;
+    std::vector<std::int32_t> steps;
     std::int32_t iterations = 1;
     // The template lines given with -e; without them the template is read from `templateFile`,
     // or from standard input when that is empty or "-".

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "CommandLine.h"
-#include "ConversionError.h"
 #include "CounterTable.h"
 #include "ExpansionRun.h"
 #include "OutputFile.h"
@@ -76,7 +75,7 @@ int run(const Options& options, const std::string& lines) {
     OutputFile output = options.outputFile.empty() ? OutputFile::standardOutput()
                                                    : OutputFile::replacing(options.outputFile);
     CounterTable table;
-    ExpansionRun run(table, options.ranges, lines, options.crlf ? "\r\n" : "\n");
+    ExpansionRun run(table, options.ranges, lines, options.crlf ? "\r\n" : "\n", options.steps);
     run.writeTo([&](std::string_view chunk) { output.write(chunk); }, options.iterations);
     output.commit();
     return 0;
@@ -111,8 +110,6 @@ int tallyloomCli(const std::vector<std::string>& arguments) {
         return run(options, std::get<std::string>(lines));
     } catch (const WriteError& error) {
         return error.brokenPipe() ? kFailed : complain(error.what(), kFailed);
-    } catch (const ConversionError& error) {
-        return complain(error.what(), kFailed);
     }
 }
 

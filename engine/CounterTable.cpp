@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CounterTable.h"
 
-#include <algorithm>
-
 namespace tally {
 namespace {
 
-char foldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool sameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return foldCase(x) == foldCase(y); });
+std::string folded(std::string_view name) {
+    std::string key(name);
+    for (char& c : key) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return key;
 }
 
 std::string makeEntry(std::string_view name, std::string_view text) {
@@ -23,14 +24,17 @@ std::string makeEntry(std::string_view name, std::string_view text) {
 }  // namespace
 
 std::optional<std::size_t> CounterTable::indexOf(std::string_view name) const {
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const std::string_view entry = entries_[i];
-        const auto equals = entry.find('=');
-        if (equals != std::string_view::npos && sameName(entry.substr(0, equals), name)) {
-            return i;
-        }
+    // An entry's name ends at its first "=", so a name with one in it matches nothing.
+    if (name.find('=') != std::string_view::npos) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    const auto found = first_.find(folded(name));
+    return found == first_.end() ? std::nullopt : std::optional(found->second);
+}
+
+void CounterTable::indexEntry(std::size_t index) {
+    const std::string_view entry = entries_[index];
+    first_.emplace(folded(entry.substr(0, entry.find('='))), index);
 }
 
 std::string_view CounterTable::valueAt(std::size_t index) const {
@@ -48,14 +52,23 @@ void CounterTable::assign(std::string_view name, std::string_view text) {
     if (text.empty()) {
         if (index) {
             entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(*index));
+            // Rare: every later position moves.
+            first_.clear();
+            for (std::size_t i = 0; i < entries_.size(); ++i) {
+                indexEntry(i);
+            }
         }
     } else if (index) {
         entries_[*index] = makeEntry(name, text);
     } else {
         entries_.push_back(makeEntry(name, text));
+        indexEntry(entries_.size() - 1);
     }
 }
 
-void CounterTable::clear() { entries_.clear(); }
+void CounterTable::clear() {
+    entries_.clear();
+    first_.clear();
+}
 
 }  // namespace tally

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tally {
@@ -28,7 +29,12 @@ public:
     const std::vector<std::string>& entries() const { return entries_; }
 
 private:
+    void indexEntry(std::size_t index);
+
     std::vector<std::string> entries_;
+    // Each name, case folded, to the position of the first entry that has it, so that a table
+    // of many ranges is built and read in linear time.
+    std::unordered_map<std::string, std::size_t> first_;
 };
 
 }  // namespace tally

@@ -61,8 +61,9 @@ private:
 }  // namespace
 
 ExpansionRun::ExpansionRun(CounterTable& table, const std::vector<std::string>& ranges,
-                           std::string_view input, std::string_view lineBreak)
-    : counters_(rebuilt(table, ranges), ranges.size()),
+                           std::string_view input, std::string_view lineBreak,
+                           std::vector<std::int32_t> steps)
+    : counters_(rebuilt(table, ranges), ranges.size(), std::move(steps)),
       pass_(input, table, lineBreak, formatted_),
       passBound_(pass_.sizeBound(counters_.values())) {}
 
@@ -151,9 +152,10 @@ void ExpansionRun::writePasses(ChunkedOutput& output, std::int32_t passes) {
 }
 
 std::uint64_t measureOutput(const std::vector<std::string>& ranges, std::string_view input,
-                            std::string_view lineBreak, std::int32_t iterations) {
+                            std::string_view lineBreak, std::int32_t iterations,
+                            std::vector<std::int32_t> steps) {
     CounterTable table;
-    ExpansionRun run(table, ranges, input, lineBreak);
+    ExpansionRun run(table, ranges, input, lineBreak, std::move(steps));
     std::uint64_t bytes = 0;
     try {
         run.countTo(bytes, iterations);

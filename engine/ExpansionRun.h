@@ -18,10 +18,14 @@ class CounterTable;
 // after each pass, each line followed by `lineBreak`. Construction clears and rebuilds the
 // counter table; nothing is written until writeTo, so a caller can first look at the size and
 // decline the run.
+//
+// `steps` is empty, so that every counter steps up by one through the table as the window's do,
+// or holds each range's step: negative counts down (see RunCounters).
 class ExpansionRun {
 public:
     ExpansionRun(CounterTable& table, const std::vector<std::string>& ranges,
-                 std::string_view input, std::string_view lineBreak);
+                 std::string_view input, std::string_view lineBreak,
+                 std::vector<std::int32_t> steps = {});
 
     // At least as many bytes as writeTo would produce for `iterations`; saturates.
     std::uint64_t outputBound(std::int32_t iterations) const;
@@ -53,6 +57,7 @@ private:
 // Exactly how many bytes a run of these inputs writes, also when an error ends it early: the
 // run counted on a table of its own.
 std::uint64_t measureOutput(const std::vector<std::string>& ranges, std::string_view input,
-                            std::string_view lineBreak, std::int32_t iterations);
+                            std::string_view lineBreak, std::int32_t iterations,
+                            std::vector<std::int32_t> steps = {});
 
 }  // namespace tally

@@ -22,8 +22,9 @@ std::string padded(std::string_view text) {
 
 }  // namespace
 
-RunCounters::RunCounters(CounterTable& table, std::size_t rangeCount)
-    : table_(table), rangeCount_(rangeCount) {
+RunCounters::RunCounters(CounterTable& table, std::size_t rangeCount,
+                         std::vector<std::int32_t> steps)
+    : table_(table), rangeCount_(rangeCount), steps_(std::move(steps)) {
     texts_.resize(table_.size());
     values_.resize(table_.size());
     readValues();
@@ -31,14 +32,17 @@ RunCounters::RunCounters(CounterTable& table, std::size_t rangeCount)
 }
 
 void RunCounters::checkedFirstStep() {
-    advanceCounters(table_, rangeCount_);
-    loadFromTable();
+    if (steps_.empty()) {
+        advanceCounters(table_, rangeCount_);
+        loadFromTable();
+    } else {
+        loadFromTable();
+        stepEach();
+    }
     checked_ = true;
 }
 
 void RunCounters::loadFromTable() {
-    // A counter's value points into the counter itself: the vector must never move them.
-    counters_.reserve(rangeCount_);
     for (std::size_t n = 0; n < rangeCount_; ++n) {
         const std::string name = std::to_string(n);
         const auto slot = table_.indexOf(name);
@@ -46,7 +50,8 @@ void RunCounters::loadFromTable() {
             continue;  // a range without a start never steps
         }
         counters_.emplace_back(name, *slot, table_.valueAt(*slot),
-                               toInteger(table_.lookup("M" + name)), table_.lookup("S" + name));
+                               toInteger(table_.lookup("M" + name)), table_.lookup("S" + name),
+                               steps_.empty() ? 1 : steps_[n]);
     }
     readValues();
     pointSlots();
@@ -75,18 +80,19 @@ void RunCounters::storeInTable() {
 void RunCounters::readValues() {
     for (std::size_t i = 0; i < values_.size(); ++i) {
         const std::string_view text = table_.valueAt(i);
-        texts_[i] = padded(text);
+        texts_[i].assign(text).append(kCopyPadding, '\0');  // in place: no allocation again
         values_[i] = {std::string_view(texts_[i]).substr(0, text.size()), readInteger(text)};
     }
 }
 
 RunCounters::Counter::Counter(std::string name, std::size_t slot, std::string_view current,
-                              std::int32_t end, std::string_view start)
+                              std::int32_t end, std::string_view start, std::int32_t step)
     : name_(std::move(name)),
       slot_(slot),
       value_(toInteger(current)),
       end_(end),
       start_(toInteger(start)),
+      step_(step),
       startStorage_(padded(start)),
       startText_(std::string_view(startStorage_).substr(0, start.size())),
       startCanonical_(integerText(start_) == start),

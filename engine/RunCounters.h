@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -22,10 +23,15 @@ class CounterTable;
 // first step goes through the table itself, which is where a malformed value raises its error;
 // after it every value is known to be a whole number. storeInTable() gives the table the state
 // that stepping it directly would have left.
+//
+// Ranges may instead carry steps of their own (the command line's «FROM-TO/STEP»): a positive
+// step counts up to the end, a negative one down to it, and either wraps to the start before it
+// would pass the end. Such ranges are whole numbers from the start, so nothing is checked.
 class RunCounters {
 public:
-    // `table` was just built from `rangeCount` ranges; it must outlive this object.
-    RunCounters(CounterTable& table, std::size_t rangeCount);
+    // `table` was just built from `rangeCount` ranges; it must outlive this object. `steps` is
+    // empty, or holds each range's step.
+    RunCounters(CounterTable& table, std::size_t rangeCount, std::vector<std::int32_t> steps);
 
     // The table's values by position, as the fields of a pass see them. Each points at the
     // value's own storage, so stepping a counter changes what its fields read with no copying.
@@ -37,9 +43,7 @@ public:
             checkedFirstStep();
             return;
         }
-        for (Counter& counter : counters_) {
-            counter.step();
-        }
+        stepEach();
     }
 
     void storeInTable();
@@ -49,17 +53,22 @@ private:
     public:
         // `current` is plain decimal or the start's own text, as the checked first step leaves it.
         Counter(std::string name, std::size_t slot, std::string_view current, std::int32_t end,
-                std::string_view start);
+                std::string_view start, std::int32_t step);
+        // The current value points into the counter itself.
+        Counter(const Counter&) = delete;
+        Counter& operator=(const Counter&) = delete;
 
         const std::string& name() const { return name_; }
         std::size_t slot() const { return slot_; }
         const FieldValue& value() const { return current_; }
 
         void step() {
-            if (value_ >= end_) {
+            // In 64 bits, so that no step can overflow.
+            const std::int64_t next = std::int64_t{value_} + step_;
+            if (step_ > 0 ? next > end_ : next < end_) {
                 value_ = start_;
                 setText(startText_, startCanonical_);
-            } else if (canonical_ && value_ >= 0) {
+            } else if (step_ == 1 && canonical_ && value_ >= 0) {
                 ++value_;
                 // Nine steps in ten change the last digit only.
                 char& last = digits_[kDigits - 1];
@@ -69,7 +78,7 @@ private:
                     incrementDigits();
                 }
             } else {
-                ++value_;
+                value_ = static_cast<std::int32_t>(next);
                 writeDigits();
             }
             current_.number = value_;
@@ -110,6 +119,7 @@ private:
         std::int32_t value_;
         std::int32_t end_;
         std::int32_t start_;
+        std::int32_t step_;
         std::string startStorage_;  // the start's text and kCopyPadding bytes
         std::string_view startText_;
         bool startCanonical_;
@@ -124,16 +134,22 @@ private:
     };
 
     void checkedFirstStep();
+    void stepEach() {
+        for (Counter& counter : counters_) {
+            counter.step();
+        }
+    }
     void loadFromTable();
     void readValues();
     void pointSlots();
 
     CounterTable& table_;
     std::size_t rangeCount_;
+    std::vector<std::int32_t> steps_;
     bool checked_ = false;
     std::vector<std::string> texts_;  // the table's values, each followed by kCopyPadding bytes
     std::vector<FieldValue> values_;
-    std::vector<Counter> counters_;
+    std::deque<Counter> counters_;  // a deque never moves them
     std::vector<const FieldValue*> slots_;
 };
 

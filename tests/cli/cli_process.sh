@@ -30,7 +30,7 @@ negative count|-n -1 -e a|2||tallyloom-cli: -n: '-1' is not a whole number
 missing value|-r|2||tallyloom-cli: -r: a value is missing
 missing file|no-such-template|2||tallyloom-cli: cannot read 'no-such-template': No such file or directory
 both -e and a file|-e a template|2||tallyloom-cli: give the template with -e or in a file, not both
-conversion error keeps finished passes|-r x-5 -n 3 -e 'v=^0^' -e end|1|v=x\nend\n|tallyloom-cli: 'x' is not a valid integer value
+a range that is no number|-r x-5 -n 3 -e 'v=^0^' -e end|2||tallyloom-cli: -r: 'x-5' is not a range
 version|--version|0|tallyloom-cli @VERSION@\n|
 closed standard input|-r 1-2 -n 2 <&-|1||tallyloom-cli: cannot read standard input: Bad file descriptor
 a folder as the template|.|1||tallyloom-cli: cannot read '.': Is a directory
@@ -39,6 +39,23 @@ a folder as standard input|-r 1-2 < .|1||tallyloom-cli: cannot read standard inp
 help to a full disk|--help > /dev/full|1||tallyloom-cli: write error: No space left on device
 version to a full disk|--version > /dev/full|1||tallyloom-cli: write error: No space left on device
 -o /dev/stdout|-r 1-2 -n 2 -e '^0^' -o /dev/stdout|0|1\n2\n|
+range down|-r 5-3 -n 4 -e '^0^'|0|5\n4\n3\n5\n|
+range by steps|-r 0-10/3 -n 5 -e '^0^ ^S0^ ^M0^'|0|0 0 10\n3 0 10\n6 0 10\n9 0 10\n0 0 10\n|
+range down by steps|-r 10-1/4 -n 4 -e '^0^'|0|10\n6\n2\n10\n|
+range of one value|-r 7-7 -n 2 -e '^0^'|0|7\n7\n|
+steps never overflow|-r 2147483640-2147483647/5 -n 3 -e '^0^'|0|2147483640\n2147483645\n2147483640\n|
+range with a sign|-r -5-3 -e '^0^'|2||tallyloom-cli: -r: '-5-3' is not a range: write FROM-TO or FROM-TO/STEP in digits
+range to a negative|-r 1--5 -e '^0^'|2||tallyloom-cli: -r: '1--5' is not a range: write FROM-TO
+range with leading zeros|-r 007-009 -e '^0^'|2||tallyloom-cli: -r: '007-009' is not a range: numbers are written without leading zeros (a format such as ^0:03^ pads)
+range in hexadecimal|-r 0x10-0x20 -e '^0^'|2||tallyloom-cli: -r: '0x10-0x20' is not a range
+range of a dollar|-r '$a' -e '^0^'|2||tallyloom-cli: -r: '$a' is not a range
+range with a plus|-r +5-9 -e '^0^'|2||tallyloom-cli: -r: '+5-9' is not a range
+range with a blank|-r ' 5-9' -e '^0^'|2||tallyloom-cli: -r: ' 5-9' is not a range
+range without a hyphen|-r 5 -e '^0^'|2||tallyloom-cli: -r: '5' is not a range
+range of three numbers|-r 1-2-3 -e '^0^'|2||tallyloom-cli: -r: '1-2-3' is not a range
+range with step 0|-r 1-9/0 -e '^0^'|2||tallyloom-cli: -r: '1-9/0' is not a range: the step is at least 1
+range past 2147483647|-r 1-2147483648 -e '^0^'|2||tallyloom-cli: -r: '1-2147483648' is not a range: numbers go up to 2147483647
+-r before another option|-r 1-3 -r -n 2 -e x|2||tallyloom-cli: -r: a value is missing: -r needs a range such as 1-12
 TABLE
 )
 while IFS='|' read -r name arguments status expected message; do
@@ -57,8 +74,10 @@ check "help" "\"$cli\" --help | grep -q '^Usage: tallyloom-cli'"
 
 # -o replaces the file only once the run has finished.
 echo old > "$work/out.txt"
-"$cli" -r x-5 -n 3 -e 'v=^0^' -o "$work/out.txt" 2> /dev/null
+strace -o /dev/null -e trace=write -e inject=write:error=ENOSPC:when=2 \
+    "$cli" -r 1-9 -n 100000 -e 'v=^0^' -o "$work/out.txt" 2> "$work/err"
 check "-o after an error leaves the file" "[[ \$(cat \"$work/out.txt\") == old ]]"
+check "-o after an error: message" "[[ \$(cat \"$work/err\") == \"tallyloom-cli: cannot write '$work/out.txt': No space left on device\" ]]"
 "$cli" -r 1-100000000 -n 2000000000 -e '^0^' -o "$work/out.txt" & pid=$!
 sleep 0.5; kill -9 "$pid"; wait "$pid" 2> /dev/null
 check "-o after SIGKILL leaves the file" "[[ \$(cat \"$work/out.txt\") == old ]]"

@@ -62,6 +62,9 @@ TEST(Lookup, FirstMatchWins) {
     EXPECT_EQ(table.lookup("A"), "b=1");
     table.assign("a", "");
     EXPECT_EQ(table.entries(), (Entries{"a=c=2"}));
+    // The entry after the removed one moved up, and is now the first of its name.
+    EXPECT_EQ(table.indexOf("a"), 0u);
+    EXPECT_EQ(table.lookup("a"), "c=2");
 }
 
 struct AssignCase {

@@ -48,6 +48,7 @@ struct RunCase {
     std::string_view input;
     std::int32_t iterations;
     std::string_view output;
+    std::vector<std::int32_t> steps = {};
 };
 
 OutputSink appendTo(std::string& output) {
@@ -55,14 +56,14 @@ OutputSink appendTo(std::string& output) {
 }
 
 std::string run(CounterTable& table, const std::vector<std::string>& ranges, std::string_view input,
-                std::int32_t iterations) {
+                std::int32_t iterations, const std::vector<std::int32_t>& steps = {}) {
     std::string output;
-    ExpansionRun expansion(table, ranges, input, "\n");
+    ExpansionRun expansion(table, ranges, input, "\n", steps);
     expansion.writeTo(appendTo(output), iterations);
     EXPECT_LE(output.size(), expansion.outputBound(iterations));
     EXPECT_EQ(static_cast<std::uint64_t>(std::count(output.begin(), output.end(), '\n')),
               expansion.lineCount(iterations));
-    EXPECT_EQ(measureOutput(ranges, input, "\n", iterations), output.size());
+    EXPECT_EQ(measureOutput(ranges, input, "\n", iterations, steps), output.size());
     return output;
 }
 
@@ -70,7 +71,8 @@ class Run : public testing::TestWithParam<RunCase> {};
 
 TEST_P(Run, WritesTheTemplateOncePerIteration) {
     CounterTable table;
-    EXPECT_EQ(run(table, GetParam().ranges, GetParam().input, GetParam().iterations),
+    EXPECT_EQ(run(table, GetParam().ranges, GetParam().input, GetParam().iterations,
+                  GetParam().steps),
               GetParam().output);
 }
 
@@ -96,7 +98,35 @@ INSTANTIATE_TEST_SUITE_P(
                             "^0^ ^0^\n^0:03^ ^0^ ^M0^",
                             4,
                             "8 8\n008 8 11\n9 9\n009 9 11\n10 10\n010 10 11\n11 11\n011 11 11\n"},
-                    RunCase{"CrLfInput", {"1-2"}, "^0^\r\n^0^\r\n", 2, "1\n1\n2\n2\n"}),
+                    RunCase{"CrLfInput", {"1-2"}, "^0^\r\n^0^\r\n", 2, "1\n1\n2\n2\n"},
+                    // Every digit a word-wide step can reach is a nine: the plain step takes over.
+                    RunCase{"PastANineInEightDigits",
+                            {"199999998-200000001"},
+                            "^0^",
+                            5,
+                            "199999998\n199999999\n200000000\n200000001\n199999998\n"},
+                    RunCase{"FromAboveToStaysAtFrom", {"5-3"}, "^0^", 3, "5\n5\n5\n"},
+                    RunCase{"Stepped", {"0-10"}, "^0^", 5, "0\n3\n6\n9\n0\n", {3}},
+                    RunCase{"Descending",
+                            {"10-1"},
+                            "^0^ ^S0^ ^M0^",
+                            4,
+                            "10 10 1\n6 10 1\n2 10 1\n10 10 1\n",
+                            {-4}},
+                    RunCase{"DescendingToZero", {"3-0"}, "^0^", 5, "3\n2\n1\n0\n3\n", {-1}},
+                    RunCase{"StepNeverOverflows",
+                            {"2147483640-2147483647"},
+                            "^0^",
+                            3,
+                            "2147483640\n2147483645\n2147483640\n",
+                            {5}},
+                    RunCase{"DescendingStepNeverPassesZero", {"5-0"}, "^0^", 3, "5\n0\n5\n", {-5}},
+                    RunCase{"StepsOfTheirOwn",
+                            {"1-3", "9-0"},
+                            "^0^,^1^",
+                            4,
+                            "1,9\n2,6\n3,3\n1,0\n",
+                            {1, -3}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Run, TwoRunsInARowGiveTheSameOutput) {
