@@ -12,15 +12,6 @@
 #include "IntegerText.h"
 
 namespace tally {
-namespace {
-
-std::string padded(std::string_view text) {
-    std::string storage(text);
-    storage.append(kCopyPadding, '\0');
-    return storage;
-}
-
-}  // namespace
 
 RunCounters::RunCounters(CounterTable& table, std::size_t rangeCount,
                          std::vector<std::int32_t> steps)
@@ -93,7 +84,7 @@ RunCounters::Counter::Counter(std::string name, std::size_t slot, std::string_vi
       end_(end),
       start_(toInteger(start)),
       step_(step),
-      startStorage_(padded(start)),
+      startStorage_(withCopyPadding(start)),
       startText_(std::string_view(startStorage_).substr(0, start.size())),
       startCanonical_(integerText(start_) == start),
       current_{{}, value_} {

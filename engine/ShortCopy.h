@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace tally {
 
@@ -27,6 +29,14 @@ inline char* copyBytes(char* out, const char* from, std::size_t size) {
 
 // Bytes a copy may write past the end of what it copies, and read past the end of its source.
 inline constexpr std::size_t kCopyPadding = 16;
+
+// `text` followed by the kCopyPadding bytes that a padded copy may read past its end.
+inline std::string withCopyPadding(std::string_view text) {
+    std::string storage;
+    storage.reserve(text.size() + kCopyPadding);
+    storage.append(text).append(kCopyPadding, '\0');
+    return storage;
+}
 
 // As copyBytes, where up to kCopyPadding bytes past the source's and the destination's ends may
 // be read and written: a short copy is then one fixed-size move, with no branch on its size.

@@ -22,7 +22,7 @@ inline std::string expandByTemplate(std::string_view line, const CounterTable& t
     texts.reserve(table.size());
     for (std::size_t i = 0; i < table.size(); ++i) {
         const std::string_view text = table.valueAt(i);
-        texts.push_back(std::string(text) + std::string(kCopyPadding, '\0'));
+        texts.push_back(withCopyPadding(text));
         values.push_back(
             {std::string_view(texts.back()).substr(0, text.size()), readInteger(text)});
     }
