@@ -2,6 +2,8 @@
 #include "TApplication.h"
 #include "TallyloomU1.h"
 
+using namespace tally;
+
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
     TTallyloomForm TallyloomForm;

@@ -4,6 +4,6 @@
 #include <cstddef>
 #include <string>
 
-// Reserves room for a large output. On Linux the room is also offered to the kernel for huge
-// pages: filling tens of megabytes page by page costs more than writing the text itself.
+// Reserves room for a large output, also offered to the system for huge pages: filling tens of
+// megabytes page by page costs more than writing the text itself.
 void reserveOutput(std::string& buffer, std::size_t bytes);

@@ -5,7 +5,6 @@
 // at a time); the peak memory of the process, and keystroke-to-repaint in the input pane after
 // case L. `--fill-cost` instead measures what the pane costs a line, for TMemo::fillCost.
 #include <Qsci/qsciglobal.h>
-#include <sys/resource.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,7 +19,7 @@
 #include "BenchCase.h"
 #include "CounterTable.h"
 #include "ExpansionRun.h"
-#include "PaneLoader.h"
+#include "Memory.h"
 #include "TApplication.h"
 #include "TMemo.h"
 #include "TSpinEdit.h"
@@ -36,9 +35,7 @@ double seconds(const QElapsedTimer& timer) {
 }
 
 double peakResidentMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return static_cast<double>(tally::peakResidentMemory()) / (1024.0 * 1024.0);
 }
 
 // Click to painted: the run, the pane's fill, and one paint of what it shows.

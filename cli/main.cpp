@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "Arguments.h"
 #include "CommandLine.h"
 #include "CounterTable.h"
 #include "ExpansionRun.h"
@@ -118,7 +119,7 @@ int tallyloomCli(const std::vector<std::string>& arguments) {
 int main(int argc, char** argv) {
     prepareStandardStreams();
     try {
-        return tallyloomCli(std::vector<std::string>(argv + 1, argv + argc));
+        return tallyloomCli(utf8Arguments(argc, argv));
     } catch (const std::bad_alloc&) {
         return complain("out of memory", kFailed);
     }

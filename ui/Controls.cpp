@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace tally {
+
 QPushButton* makeButton(const QString& caption, QWidget* parent, const QRect& place) {
     auto* button = placed(new QPushButton(caption, parent), place, caption);
     button->setAutoDefault(true);
@@ -17,3 +19,5 @@ QLabel* makeLabel(const QString& caption, QWidget* parent, const QPoint& place) 
     label->resize(label->sizeHint());
     return label;
 }
+
+}  // namespace tally

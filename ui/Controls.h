@@ -8,6 +8,8 @@
 class QLabel;
 class QPushButton;
 
+namespace tally {
+
 // Puts a new control at its fixed place and names it for screen readers.
 template <class Control>
 Control* placed(Control* control, const QRect& place, const QString& name) {
@@ -22,3 +24,5 @@ QLabel* makeLabel(const QString& caption, QWidget* parent, const QPoint& place);
 // A push button at a fixed place. Enter presses it while it has the focus, as Space does; no
 // button of the program is a window's default button.
 QPushButton* makeButton(const QString& caption, QWidget* parent, const QRect& place);
+
+}  // namespace tally

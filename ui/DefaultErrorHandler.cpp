@@ -7,6 +7,8 @@
 
 #include "MessageDialog.h"
 
+namespace tally {
+
 QString applicationTitle(const QString& programFile) {
     const QString name = QFileInfo(programFile).fileName().section(QLatin1Char('.'), 0, 0);
     return name.left(1) + name.mid(1).toLower();
@@ -42,3 +44,5 @@ void showErrorMessage(const QString& message) {
                         {applicationTitle(QCoreApplication::applicationFilePath()),
                          withFullStop(message), MessageDialog::Icon::Error});
 }
+
+}  // namespace tally

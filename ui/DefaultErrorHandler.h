@@ -5,6 +5,8 @@
 #include <QString>
 #include <exception>
 
+namespace tally {
+
 // What the program does with an error raised in an event handler: show its message in an error
 // box and go on. Qt cannot carry exceptions through its event loop, so each handler's body runs
 // inside `guarded`, which stops the exception at the handler's edge.
@@ -34,3 +36,5 @@ template <class Sender, class Signal, class Handler>
 void connectGuarded(Sender* sender, Signal signal, QObject* context, Handler handler) {
     QObject::connect(sender, signal, context, [handler] { guarded(handler); });
 }
+
+}  // namespace tally

@@ -11,6 +11,8 @@
 #include "DefaultErrorHandler.h"
 #include "TSpinEdit.h"
 
+namespace tally {
+
 namespace {
 
 // The dialog shows no icon in its title bar; without one of its own it would take the program's.
@@ -77,3 +79,5 @@ void TEditForm::keyPressEvent(QKeyEvent* event) {
 void TEditForm::SpinEdit1Change() { holdInOrder(*SpinEdit1, *SpinEdit2, std::greater<>()); }
 
 void TEditForm::SpinEdit2Change() { holdInOrder(*SpinEdit2, *SpinEdit1, std::less<>()); }
+
+}  // namespace tally

@@ -5,6 +5,8 @@
 
 class QLabel;
 class QPushButton;
+
+namespace tally {
 class TSpinEdit;
 
 // The range dialog: a lower and an upper bound, kept in order while the user types.
@@ -28,3 +30,5 @@ private slots:
     void SpinEdit1Change();
     void SpinEdit2Change();
 };
+
+}  // namespace tally

@@ -3,6 +3,8 @@
 
 #include <QMessageBox>
 
+namespace tally {
+
 namespace {
 
 MessageDialog::Interceptor& currentInterceptor() {
@@ -37,3 +39,5 @@ void MessageDialog::show(QWidget* parent, const Message& message) {
 void MessageDialog::setInterceptor(Interceptor interceptor) {
     currentInterceptor() = std::move(interceptor);
 }
+
+}  // namespace tally

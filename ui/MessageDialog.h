@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace tally {
+
 // Every message box of the program goes through here, so that a test can take the message
 // instead of a modal box that would wait for a click.
 class MessageDialog {
@@ -26,3 +28,5 @@ public:
     // While set, messages go to `interceptor` and no box is shown.
     static void setInterceptor(Interceptor interceptor);
 };
+
+}  // namespace tally

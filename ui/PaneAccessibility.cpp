@@ -7,13 +7,15 @@
 
 #include "TMemo.h"
 
+namespace tally {
+
 namespace {
 
 // As the platform last said; Qt tells the observers of every change.
 bool readerActive = false;
 
 QAccessibleInterface* plainWhileNoReader(const QString& className, QObject* object) {
-    if (className == QLatin1String("TMemo") && !readerActive) {
+    if (className == QLatin1String(TMemo::staticMetaObject.className()) && !readerActive) {
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
     }
     return nullptr;  // the editor's own factory answers for its base class
@@ -66,3 +68,5 @@ void follow(TMemo& pane) {
 }
 
 }  // namespace PaneAccessibility
+
+}  // namespace tally

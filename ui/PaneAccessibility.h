@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+namespace tally {
+
 class TMemo;
 
 // The editor's accessibility support counts the characters from the start of the text up to the
@@ -14,3 +16,5 @@ namespace PaneAccessibility {
 void follow(TMemo& pane);
 
 }  // namespace PaneAccessibility
+
+}  // namespace tally

@@ -9,6 +9,11 @@
 #include "DefaultErrorHandler.h"
 #include "Version.h"
 
+// Outside the namespace: the resource initializer it names is a global function.
+static void initResources() { Q_INIT_RESOURCE(tallyloom); }
+
+namespace tally {
+
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) { setUp(); }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
@@ -36,7 +41,7 @@ QFont TApplication::classicFont() {
 }
 
 void TApplication::setUp() {
-    Q_INIT_RESOURCE(tallyloom);
+    initResources();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     // Where the classic face is missing, one of the same width keeps the captions inside their
     // controls; the style hint picks any sans-serif face after that.
@@ -57,3 +62,5 @@ void TApplication::setUp() {
     }
     QApplication::setWindowIcon(icon);
 }
+
+}  // namespace tally

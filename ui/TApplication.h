@@ -3,6 +3,8 @@
 
 #include <QApplication>
 
+namespace tally {
+
 // The application object: classic look, version and icon. Its notify is only a safety net for an
 // error that escapes a handler; handlers stop their own errors (see DefaultErrorHandler.h).
 class TApplication : public QApplication {
@@ -20,3 +22,5 @@ public:
     // The windows' face: MS Sans Serif 8 or what stands in for it, narrowed where it is wider.
     static QFont classicFont();
 };
+
+}  // namespace tally

@@ -13,11 +13,17 @@
 #include <new>
 #include <stdexcept>
 
+#include "Allocation.h"
 #include "DefaultErrorHandler.h"
 #include "PaneAccessibility.h"
-#include "PaneLoader.h"
+#include "ScintillaLoader.h"
 
-TMemo::TMemo(QWidget* parent) : QsciScintilla(parent) {
+namespace tally {
+
+TMemo::TMemo(QWidget* parent)
+    : QsciScintilla(parent),
+      direct_(reinterpret_cast<DirectFunction>(SendScintillaPtrResult(SCI_GETDIRECTFUNCTION))),
+      directSelf_(reinterpret_cast<std::intptr_t>(SendScintillaPtrResult(SCI_GETDIRECTPOINTER))) {
     setUtf8(true);
     for (int margin = 0; margin < 5; ++margin) {
         setMarginWidth(margin, 0);
@@ -68,12 +74,13 @@ void TMemo::removeEditorKeys() {
     }
 }
 
+std::intptr_t TMemo::call(unsigned int message, std::uintptr_t wParam, std::intptr_t lParam) {
+    return direct_(directSelf_, message, wParam, lParam);
+}
+
 std::string_view TMemo::utf8Text() {
-    const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
-    // The pane answers with its buffer's address as an integer.
-    const auto* data = reinterpret_cast<const char*>(  // NOLINT(performance-no-int-to-ptr)
-        SendScintilla(SCI_GETCHARACTERPOINTER));
-    return {data, length};
+    const auto length = static_cast<std::size_t>(call(SCI_GETLENGTH));
+    return {static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER)), length};
 }
 
 std::uint64_t TMemo::fillCost(std::uint64_t bytes, std::uint64_t lines) {
@@ -95,7 +102,7 @@ void TMemo::setUtf8Text(std::string_view text) {
 void TMemo::clearDocument() {
     // The pane has no styling, so its documents keep no style byte beside each text byte.
     showDocument(reinterpret_cast<void*>(  // NOLINT(performance-no-int-to-ptr)
-        SendScintilla(SCI_CREATEDOCUMENT, 0, static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE))));
+        call(SCI_CREATEDOCUMENT, 0, SC_DOCUMENTOPTION_STYLES_NONE)));
 }
 
 void TMemo::showDocument(void* document) {
@@ -242,3 +249,59 @@ void TMemo::wheelEvent(QWheelEvent* event) {
     }
     QsciScintilla::wheelEvent(event);
 }
+
+namespace {
+
+// Room beyond the text: an insertion that fills the room exactly, and the first edits after the
+// fill, would make the editor grow the document and copy it whole.
+constexpr std::size_t kEditRoom = std::size_t{64} << 10u;
+
+}  // namespace
+
+PaneLoader::PaneLoader(TMemo& pane, std::size_t expectedBytes) : pane_(pane) {
+    pane_.clearDocument();
+    const tally::HugePageScope scope;
+    // The pane has no styling, so the document keeps no style byte beside each text byte.
+    loader_ = reinterpret_cast<ScintillaLoader*>(  // NOLINT(performance-no-int-to-ptr)
+        pane_.call(TMemo::SCI_CREATELOADER, expectedBytes + kEditRoom,
+                   TMemo::SC_DOCUMENTOPTION_STYLES_NONE));
+    if (loader_ == nullptr) {
+        throw std::bad_alloc();
+    }
+}
+
+// The loader's real type is the editor's own class, which only shares this interface's layout,
+// so UBSan's check of the dynamic type is left out where the loader is called.
+#define CALLS_EDITOR_INTERFACE __attribute__((no_sanitize("vptr")))
+
+PaneLoader::~PaneLoader() { release(); }
+
+CALLS_EDITOR_INTERFACE void PaneLoader::add(std::string_view bytes) {
+    if (loader_ == nullptr) {
+        throw std::bad_alloc();
+    }
+    const tally::HugePageScope scope;  // for the line index, which grows as the text comes
+    // A document that failed half-way through an insertion is not to be trusted, so it goes.
+    if (loader_->AddData(bytes.data(), static_cast<std::ptrdiff_t>(bytes.size())) !=
+        TMemo::SC_STATUS_OK) {
+        release();
+        throw std::bad_alloc();
+    }
+}
+
+CALLS_EDITOR_INTERFACE void PaneLoader::finish() {
+    if (loader_ != nullptr) {
+        void* document = loader_->ConvertToDocument();
+        loader_ = nullptr;
+        pane_.showDocument(document);
+    }
+}
+
+CALLS_EDITOR_INTERFACE void PaneLoader::release() noexcept {
+    if (loader_ != nullptr) {
+        loader_->Release();
+        loader_ = nullptr;
+    }
+}
+
+}  // namespace tally

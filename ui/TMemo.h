@@ -4,8 +4,11 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QClipboard>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+namespace tally {
 
 // A plain multi-line text pane: no margins, no highlighting, no word wrap, no extras. Its text is
 // read and written as UTF-8 bytes without a round trip through QString.
@@ -30,12 +33,6 @@ public:
     // Replaces the whole text in one step and puts the caret at its end.
     void setUtf8Text(std::string_view text);
 
-    // Empties the pane by giving it a new document; the old one is freed.
-    void clearDocument();
-
-    // Shows `document`, taking over its creator's reference, with the caret at its end.
-    void showDocument(void* document);
-
     // Copy, cut and paste that keep every byte: the editor's own stop at the first NUL byte.
     void copy() override;
     void cut() override;
@@ -51,9 +48,56 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    friend class PaneLoader;
+
+    // Calls the editor directly, with arguments and result of a pointer's width: the binding's
+    // own calls carry them in `long`, which is 32 bits on 64-bit Windows.
+    std::intptr_t call(unsigned int message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+
+    // Empties the pane by giving it a new document; the old one is freed.
+    void clearDocument();
+
+    // Shows `document`, taking over its creator's reference, with the caret at its end.
+    void showDocument(void* document);
+
     void removeEditorKeys();
     std::string_view selectedBytes();
     void pasteFrom(QClipboard::Mode mode);
     void insertBytes(const QByteArray& bytes);
     bool pasteSelectionAt(QEvent* event);
+
+    using DirectFunction = std::intptr_t (*)(std::intptr_t, unsigned int, std::uintptr_t,
+                                             std::intptr_t);
+    DirectFunction direct_ = nullptr;
+    std::intptr_t directSelf_ = 0;
 };
+
+class ScintillaLoader;
+
+// Fills a pane with a new text a chunk at a time: the text goes into a document that is not on
+// the screen yet, so nothing is copied twice or announced to listeners, and the pane shows it in
+// one step at finish(). The pane is emptied first, so its old text is freed before the new one
+// is made, and the new document's large blocks are asked for in huge pages (HugePageScope).
+class PaneLoader {
+public:
+    // `expectedBytes` lets the document allocate once; it may be more than is added.
+    PaneLoader(TMemo& pane, std::size_t expectedBytes);
+    ~PaneLoader();
+    PaneLoader(const PaneLoader&) = delete;
+    PaneLoader& operator=(const PaneLoader&) = delete;
+
+    // Raises std::bad_alloc when the document cannot take the bytes; it is then dropped, and the
+    // pane stays empty.
+    void add(std::string_view bytes);
+
+    // Shows what was added. Does nothing after a failed add().
+    void finish();
+
+private:
+    void release() noexcept;
+
+    TMemo& pane_;
+    ScintillaLoader* loader_ = nullptr;
+};
+
+}  // namespace tally

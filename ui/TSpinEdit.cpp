@@ -10,6 +10,8 @@
 
 #include "IntegerText.h"
 
+namespace tally {
+
 namespace {
 
 // A held arrow button repeats first after 400 ms, then every 100 ms.
@@ -123,3 +125,5 @@ void TSpinEdit::focusOutEvent(QFocusEvent* event) {
 }
 
 void TSpinEdit::wheelEvent(QWheelEvent* event) { event->ignore(); }
+
+}  // namespace tally

@@ -4,6 +4,8 @@
 #include <QAbstractSpinBox>
 #include <cstdint>
 
+namespace tally {
+
 // A whole-number field with arrow buttons. Its text is what the user typed, checked only when it
 // is read: a text that is no 32-bit number reads as the minimum. Minimum equal to maximum means
 // no bounds at all.
@@ -42,3 +44,5 @@ private:
     // Coming back to the window restores the caret where it was instead of selecting all.
     bool leftWithWindow_ = false;
 };
+
+}  // namespace tally

@@ -19,12 +19,14 @@
 #include "ExpansionRun.h"
 #include "IntegerText.h"
 #include "MessageDialog.h"
-#include "PaneLoader.h"
+#include "TMemo.h"
 #include "RangeEntry.h"
-#include "SystemMemory.h"
+#include "Memory.h"
 #include "TMemo.h"
 #include "TSpinEdit.h"
 #include "Version.h"
+
+namespace tally {
 
 namespace {
 
@@ -155,7 +157,7 @@ std::vector<std::string> TTallyloomForm::rangeEntries() const {
 
 std::optional<QString> TTallyloomForm::refusalFor(std::uint64_t bytes, std::uint64_t lines) const {
     const std::uint64_t cost = TMemo::fillCost(bytes, lines);
-    const std::uint64_t allowed = std::min(memoryCeiling_, memoryHeadroom());
+    const std::uint64_t allowed = std::min(memoryCeiling_, tally::memoryHeadroom());
     if (cost <= allowed) {
         return std::nullopt;
     }
@@ -302,3 +304,5 @@ void TTallyloomForm::ListBox1DblClick() {
         EditBtnClick();
     }
 }
+
+}  // namespace tally

@@ -17,6 +17,8 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QPushButton;
+
+namespace tally {
 class TEditForm;
 class TMemo;
 class TSpinEdit;
@@ -89,3 +91,5 @@ private:
     tally::CounterTable CounterTable;
     std::uint64_t memoryCeiling_ = kMemoryCeilingBytes;
 };
+
+}  // namespace tally

@@ -14,6 +14,8 @@
 #include "TallyloomU1.h"
 #include "TestWindows.h"
 
+using namespace tally;
+
 namespace {
 
 // The room a control's caption has, and the caption's own width.

@@ -6,6 +6,8 @@
 #include "DefaultErrorHandler.h"
 #include "MessageRecorder.h"
 
+using namespace tally;
+
 class tst_DefaultErrorHandler : public QObject {
     Q_OBJECT
 

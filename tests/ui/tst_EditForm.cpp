@@ -11,6 +11,8 @@
 #include "TSpinEdit.h"
 #include "TestWindows.h"
 
+using namespace tally;
+
 namespace {
 
 // A shown dialog whose bounds were written as "Edit" writes them: lower first, then upper.

@@ -8,10 +8,16 @@
 #include <memory>
 #include <optional>
 
-#include "HugePageScope.h"
+#include "Allocation.h"
 #include "MemoryMap.h"
+#include "Sanitizers.h"
+
+using namespace tally;
 
 namespace {
+
+using tally::allocateBlock;
+using tally::HugePageScope;
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20u;
 
@@ -80,7 +86,7 @@ private slots:
 
     // Rounding up to whole huge pages must not wrap around to a small block.
     void sizeNearTheTopIsRefused() {
-#if defined(__SANITIZE_ADDRESS__)
+#if TALLY_SANITIZER_ALLOCATOR
         QSKIP("AddressSanitizer aborts on a request this large instead of failing it");
 #endif
         const HugePageScope scope;

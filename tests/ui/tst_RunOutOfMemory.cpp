@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Running out of memory in the middle of a run or an edit ends in the error box: the program goes
-// on, nothing the user typed is lost, and the output pane never holds a corrupted mix. This
-// executable replaces the global allocator so that a test can make large allocations fail.
+// on, nothing the user typed is lost, and the output pane never holds a corrupted mix. The
+// program's allocator lets a test make large allocations fail.
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,42 +10,30 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
-#include <cstdlib>
-#include <fstream>
 #include <new>
 
 #include "FormDriver.h"
-#include "HugePageScope.h"
+#include "Allocation.h"
+#include "Memory.h"
 #include "MessageRecorder.h"
+#include "Sanitizers.h"
 #include "TApplication.h"
 #include "TMemo.h"
 #include "TSpinEdit.h"
 #include "TallyloomU1.h"
 #include "TestWindows.h"
 
+using namespace tally;
+
 namespace {
-
-std::size_t failAbove = SIZE_MAX;
-
-// While it lives, every allocation of more than `bytes` fails.
-class AllocationLimit {
-public:
-    explicit AllocationLimit(std::size_t bytes) { failAbove = bytes; }
-    ~AllocationLimit() { failAbove = SIZE_MAX; }
-    AllocationLimit(const AllocationLimit&) = delete;
-    AllocationLimit& operator=(const AllocationLimit&) = delete;
-};
 
 // While it lives, the process can grow by about `bytes` more address space.
 class AddressSpaceLimit {
 public:
     explicit AddressSpaceLimit(std::size_t bytes) {
         getrlimit(RLIMIT_AS, &saved_);
-        std::ifstream statm("/proc/self/statm");
-        std::size_t pages = 0;
-        statm >> pages;
         rlimit limited = saved_;
-        limited.rlim_cur = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + bytes;
+        limited.rlim_cur = tally::addressSpaceInUse() + bytes;
         setrlimit(RLIMIT_AS, &limited);
     }
     ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &saved_); }
@@ -58,20 +45,6 @@ private:
 };
 
 }  // namespace
-
-// AddressSanitizer brings its own allocator, whose other forms of new would not match this delete.
-#if !defined(__SANITIZE_ADDRESS__)
-void* operator new(std::size_t size) {
-    if (size <= failAbove) {
-        if (void* memory = allocateBlock(size)) {
-            return memory;
-        }
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-#endif
 
 class tst_RunOutOfMemory : public QObject {
     Q_OBJECT
@@ -95,7 +68,7 @@ void tst_RunOutOfMemory::failureShowsTheBoxAndKeepsTheInput_data() {
 }
 
 void tst_RunOutOfMemory::failureShowsTheBoxAndKeepsTheInput() {
-#if defined(__SANITIZE_ADDRESS__)
+#if TALLY_SANITIZER_ALLOCATOR
     QSKIP("AddressSanitizer keeps its own allocator");
 #endif
     QFETCH(QByteArray, input);
@@ -107,7 +80,7 @@ void tst_RunOutOfMemory::failureShowsTheBoxAndKeepsTheInput() {
     QVERIFY(showActive(form));
     MessageRecorder recorder;
     {
-        const AllocationLimit limited(limit << 10u);
+        const tally::AllocationCeiling limited(limit << 10u);
         QTest::mouseClick(form.Button2, Qt::LeftButton);
     }
     QCOMPARE(recorder.messages.size(), 1);
@@ -126,7 +99,7 @@ void tst_RunOutOfMemory::failureShowsTheBoxAndKeepsTheInput() {
 }
 
 void tst_RunOutOfMemory::failedCopyKeepsThePaneAndTheProgram() {
-#if defined(__SANITIZE_ADDRESS__)
+#if TALLY_SANITIZER_ALLOCATOR
     QSKIP("AddressSanitizer reserves more address space than any limit leaves");
 #endif
     TTallyloomForm form;

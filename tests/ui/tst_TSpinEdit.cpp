@@ -11,6 +11,8 @@
 #include "TSpinEdit.h"
 #include "TestWindows.h"
 
+using namespace tally;
+
 // A shown, active window holding the field under test and a button that can take the focus.
 struct Fixture {
     Fixture(std::int32_t minimum, std::int32_t maximum, const QString& text) {

@@ -11,12 +11,15 @@
 #include "DefaultErrorHandler.h"
 #include "FormDriver.h"
 #include "MemoryMap.h"
+#include "Sanitizers.h"
 #include "MessageRecorder.h"
 #include "TApplication.h"
 #include "TMemo.h"
 #include "TSpinEdit.h"
 #include "TallyloomU1.h"
 #include "TestWindows.h"
+
+using namespace tally;
 
 namespace {
 
@@ -301,7 +304,7 @@ void tst_TallyloomForm::largeOutputIsMadeInHugePages_data() {
 }
 
 void tst_TallyloomForm::largeOutputIsMadeInHugePages() {
-#if defined(__SANITIZE_ADDRESS__)
+#if TALLY_SANITIZER_ALLOCATOR
     QSKIP("AddressSanitizer's allocator serves operator new here");
 #endif
     if (!kernelHasHugePages()) {

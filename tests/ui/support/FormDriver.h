@@ -12,6 +12,8 @@
 #include "TMemo.h"
 #include "TSpinEdit.h"
 
+namespace tally {
+
 // Runs `interact` on the range dialog as soon as it is open and modal, from inside its own event
 // loop; `done` turns true once it has run.
 inline void onRangeDialog(std::function<void(TEditForm&)> interact, std::shared_ptr<bool> done,
@@ -51,3 +53,5 @@ inline QByteArray paneBytes(TMemo* pane) {
     const std::string_view text = pane->utf8Text();
     return {text.data(), static_cast<qsizetype>(text.size())};
 }
+
+}  // namespace tally

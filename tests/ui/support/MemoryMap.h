@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <cstdint>
 
+namespace tally {
+
 // Whether this kernel can give huge pages at all.
 inline bool kernelHasHugePages() {
     return QFileInfo::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
@@ -32,3 +34,5 @@ inline bool inHugePageMapping(const void* address) {
     }
     return false;
 }
+
+}  // namespace tally

@@ -5,6 +5,8 @@
 
 #include "MessageDialog.h"
 
+namespace tally {
+
 // Takes every message box while it lives, so that a test reads the message instead of waiting
 // on a modal box.
 class MessageRecorder {
@@ -19,3 +21,5 @@ public:
 
     QList<MessageDialog::Message> messages;
 };
+
+}  // namespace tally

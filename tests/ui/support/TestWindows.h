@@ -5,6 +5,8 @@
 #include <QTest>
 #include <QWidget>
 
+namespace tally {
+
 // For each test's cleanup(): every window a test made is gone again.
 inline void verifyNoWindowLeft() {
     QTRY_VERIFY2(QApplication::topLevelWidgets().isEmpty(), "a top-level widget leaked");
@@ -16,3 +18,5 @@ inline bool showActive(QWidget& window) {
     QApplication::setActiveWindow(&window);
     return QTest::qWaitForWindowActive(&window);
 }
+
+}  // namespace tally

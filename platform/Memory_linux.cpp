@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SystemMemory.h"
-
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -9,6 +7,9 @@
 #include <limits>
 #include <string>
 
+#include "Memory.h"
+
+namespace tally {
 namespace {
 
 constexpr std::uint64_t kUnlimited = std::numeric_limits<std::uint64_t>::max();
@@ -58,3 +59,13 @@ std::uint64_t memoryHeadroom() {
     return std::min({availableMemory(), leftUnder(RLIMIT_AS, size.virtualBytes),
                      leftUnder(RLIMIT_DATA, size.dataBytes)});
 }
+
+std::uint64_t addressSpaceInUse() { return processSize().virtualBytes; }
+
+std::uint64_t peakResidentMemory() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<std::uint64_t>(usage.ru_maxrss) << 10u;
+}
+
+}  // namespace tally

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "HugePageScope.h"
+#include <sys/mman.h>
 
 #include <cstdint>
 #include <cstdlib>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
+#include "Allocation.h"
 
+namespace tally {
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20u;
@@ -15,9 +14,9 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20u;
 constexpr std::size_t kSmallestBlock = std::size_t{256} << 10u;
 
 thread_local bool hugePagesWanted = false;
+std::size_t ceiling = SIZE_MAX;
 
 void* allocateInHugePages(std::size_t bytes) noexcept {
-#ifdef __linux__
     if (bytes > SIZE_MAX - kHugePage) {
         return nullptr;
     }
@@ -29,9 +28,6 @@ void* allocateInHugePages(std::size_t bytes) noexcept {
         madvise(block, rounded, MADV_HUGEPAGE);
     }
     return block;
-#else
-    return nullptr;
-#endif
 }
 
 }  // namespace
@@ -41,6 +37,9 @@ HugePageScope::HugePageScope() noexcept : outer_(hugePagesWanted) { hugePagesWan
 HugePageScope::~HugePageScope() { hugePagesWanted = outer_; }
 
 void* allocateBlock(std::size_t bytes) noexcept {
+    if (bytes > ceiling) {
+        return nullptr;
+    }
     if (hugePagesWanted && bytes >= kSmallestBlock) {
         if (void* block = allocateInHugePages(bytes)) {
             return block;
@@ -48,3 +47,19 @@ void* allocateBlock(std::size_t bytes) noexcept {
     }
     return std::malloc(bytes == 0 ? 1 : bytes);
 }
+
+void adviseHugePages(void* begin, std::size_t bytes) noexcept {
+    const auto start = reinterpret_cast<std::uintptr_t>(begin);
+    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t last = (start + bytes) & ~(kHugePage - 1);
+    if (last > first) {
+        madvise(reinterpret_cast<void*>(first),  // NOLINT(performance-no-int-to-ptr)
+                last - first, MADV_HUGEPAGE);
+    }
+}
+
+AllocationCeiling::AllocationCeiling(std::size_t bytes) noexcept { ceiling = bytes; }
+
+AllocationCeiling::~AllocationCeiling() { ceiling = SIZE_MAX; }
+
+}  // namespace tally

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+
+namespace tally {
+
+// While one lives, the blocks of 256 KiB or more that this thread allocates through
+// allocateBlock() are asked for in huge pages, where the system has them. A pane's new document
+// is made inside one: the editor zero-fills its whole text block at once and grows its line
+// index a sixth at a time, and faulting that much fresh memory in 4 KiB at a time was most of
+// the time a large run took.
+class HugePageScope {
+public:
+    HugePageScope() noexcept;
+    ~HugePageScope();
+    HugePageScope(const HugePageScope&) = delete;
+    HugePageScope& operator=(const HugePageScope&) = delete;
+
+private:
+    bool outer_;
+};
+
+// The program's operator new allocates through this, where the system has one of ours. Returns
+// nullptr when memory is short; blocks are freed with std::free.
+void* allocateBlock(std::size_t bytes) noexcept;
+
+// Offers the whole huge pages inside [begin, begin + bytes) to the system. Only a hint.
+void adviseHugePages(void* begin, std::size_t bytes) noexcept;
+
+// While one lives, every allocateBlock() of more than `bytes` fails: how the tests run a
+// program out of memory at a chosen place.
+class AllocationCeiling {
+public:
+    explicit AllocationCeiling(std::size_t bytes) noexcept;
+    ~AllocationCeiling();
+    AllocationCeiling(const AllocationCeiling&) = delete;
+    AllocationCeiling& operator=(const AllocationCeiling&) = delete;
+};
+
+}  // namespace tally
