@@ -14,6 +14,7 @@
 #include "CommandLine.h"
 #include "CounterTable.h"
 #include "ExpansionRun.h"
+#include "Files.h"
 #include "OutputFile.h"
 #include "StandardStreams.h"
 #include "Version.h"
@@ -63,9 +64,11 @@ std::variant<std::string, Failure> readTemplate(const Options& options) {
         return readAll(stdin, "standard input");
     }
     const std::string shown = "'" + options.templateFile + "'";
-    std::FILE* file = std::fopen(options.templateFile.c_str(), "rb");
+    std::FILE* file = openForReading(options.templateFile);
     if (file == nullptr) {
-        return Failure{kUsage, "cannot read " + shown + ": " + std::strerror(errno)};
+        // A name that leads nowhere is a usage error; a folder cannot be read.
+        return Failure{errno == EISDIR ? kFailed : kUsage,
+                       "cannot read " + shown + ": " + std::strerror(errno)};
     }
     auto text = readAll(file, shown);
     std::fclose(file);

@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace tally {
+
+// Opens the file named in UTF-8 for reading bytes; nullptr with errno set when that fails, EISDIR
+// for a folder.
+std::FILE* openForReading(const std::string& path);
+
+}  // namespace tally
