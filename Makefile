@@ -11,8 +11,11 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp
 FUZZERS := FuzzExpandLine FuzzReadInteger FuzzRangeEntry
+WINDOWS_DIR ?= build-windows
+WINDOWS_CACHE ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/tallyloom
+WINDOWS_QT := $(WINDOWS_CACHE)/qt-6.4.2-win64-static
 
-.PHONY: all deps build run test unit-test sanitize fuzz bench lint package clean
+.PHONY: all deps build run test unit-test sanitize fuzz bench lint package clean windows test-windows
 
 all: build
 
@@ -56,5 +59,20 @@ package: build
 lint: build
 	run-clang-tidy -quiet -p $(BUILD_DIR) -j $(JOBS) '$(CURDIR)/(engine|ui|app|bench|tests)/.*\.cpp$$'
 
+# Tallyloom.exe and tallyloom-cli.exe for 64-bit Windows, the portable zip and the installer. The
+# first run builds Qt and QScintilla into $(WINDOWS_CACHE), about 40 minutes on 2 cores.
+windows:
+	@tools/install-deps.sh windows
+	@mkdir -p $(WINDOWS_CACHE) && tools/build-windows-qt.sh $(WINDOWS_CACHE) \
+		> $(WINDOWS_CACHE)/build.log 2>&1 || { tail -n 30 $(WINDOWS_CACHE)/build.log; exit 1; }
+	@$(WINDOWS_QT)/bin/qt-cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DTALLYLOOM_BENCHMARKS=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=wine > /dev/null
+	@cmake --build $(WINDOWS_DIR) -j $(JOBS)
+	tools/package-windows.sh $(WINDOWS_DIR)
+
+# The Windows build under wine and Xvfb.
+test-windows: windows
+	tools/test-windows.sh $(WINDOWS_DIR) $(BUILD_DIR)
+
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)

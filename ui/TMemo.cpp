@@ -220,7 +220,8 @@ void TMemo::insertBytes(const QByteArray& bytes) {
     }
     SendScintilla(SCI_BEGINUNDOACTION);
     SendScintilla(SCI_CLEAR);
-    SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(text.size()), text.constData());
+    call(SCI_ADDTEXT, static_cast<std::uintptr_t>(text.size()),
+         reinterpret_cast<std::intptr_t>(text.constData()));
     SendScintilla(SCI_ENDUNDOACTION);
     SendScintilla(SCI_SCROLLCARET);
 }
