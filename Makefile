@@ -66,13 +66,13 @@ windows:
 	@mkdir -p $(WINDOWS_CACHE) && tools/build-windows-qt.sh $(WINDOWS_CACHE) \
 		> $(WINDOWS_CACHE)/build.log 2>&1 || { tail -n 30 $(WINDOWS_CACHE)/build.log; exit 1; }
 	@$(WINDOWS_QT)/bin/qt-cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-		-DTALLYLOOM_BENCHMARKS=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=wine > /dev/null
+		-DTALLYLOOM_BENCHMARKS=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/lib/wine/wine64 > /dev/null
 	@cmake --build $(WINDOWS_DIR) -j $(JOBS)
 	tools/package-windows.sh $(WINDOWS_DIR)
 
 # The Windows build under wine and Xvfb.
-test-windows: windows
-	tools/test-windows.sh $(WINDOWS_DIR) $(BUILD_DIR)
+test-windows: windows build
+	xvfb-run -a -s "-screen 0 1024x768x24" tools/test-windows.sh $(WINDOWS_DIR) $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)

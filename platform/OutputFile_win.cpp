@@ -26,6 +26,7 @@ std::string reasonOf(DWORD error) {
             return "Is a directory";
         case ERROR_BROKEN_PIPE:
         case ERROR_NO_DATA:
+        case ERROR_PIPE_NOT_CONNECTED:
             return "Broken pipe";
         default:
             break;
@@ -45,9 +46,11 @@ std::string reasonOf(DWORD error) {
 
 [[noreturn]] void fail(const std::string& shown, DWORD error) {
     const std::string target = shown.empty() ? "write error" : "cannot write '" + shown + "'";
-    // A closed pipe: the reader has all it wanted (`| more` closed early).
-    throw WriteError(target + ": " + reasonOf(error),
-                     error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE);
+    // A pipe whose reader went away (`| more` closed early) has all it wanted. Windows says
+    // ERROR_NO_DATA; wine, ERROR_PIPE_NOT_CONNECTED.
+    throw WriteError(target + ": " + reasonOf(error), error == ERROR_NO_DATA ||
+                                                          error == ERROR_BROKEN_PIPE ||
+                                                          error == ERROR_PIPE_NOT_CONNECTED);
 }
 
 std::wstring folderOf(const std::wstring& path) {

@@ -2,11 +2,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # tallyloom-cli as a process: a table of command lines with their exit status, output and
 # message, then what -o does to each kind of target, read and write faults injected with strace,
-# signals, other users' files, /dev/full, little memory and a reader that goes away.
-# Usage: cli_process.sh PROGRAM
+# signals, other users' files, /dev/full, little memory and a reader that goes away. With
+# SYSTEM=windows, PROGRAM runs the Windows build (under wine): the portable rows, what -o does
+# there, and the same bytes as LINUX_PROGRAM, the Linux build's.
+# Usage: cli_process.sh PROGRAM [LINUX_PROGRAM]
 set -uo pipefail
 
 cli=$1
+linux_cli=${2:-}
 work=$(mktemp -d)
 chmod 755 "$work"  # another user's rows below reach into it
 trap 'rm -rf "$work"' EXIT
@@ -32,13 +35,8 @@ missing file|no-such-template|2||tallyloom-cli: cannot read 'no-such-template': 
 both -e and a file|-e a template|2||tallyloom-cli: give the template with -e or in a file, not both
 a range that is no number|-r x-5 -n 3 -e 'v=^0^' -e end|2||tallyloom-cli: -r: 'x-5' is not a range
 version|--version|0|tallyloom-cli @VERSION@\n|
-closed standard input|-r 1-2 -n 2 <&-|1||tallyloom-cli: cannot read standard input: Bad file descriptor
 a folder as the template|.|1||tallyloom-cli: cannot read '.': Is a directory
-a folder as standard input|-r 1-2 < .|1||tallyloom-cli: cannot read standard input: Is a directory
 -o a folder|-e x -o .|1||tallyloom-cli: cannot write '.': Is a directory
-help to a full disk|--help > /dev/full|1||tallyloom-cli: write error: No space left on device
-version to a full disk|--version > /dev/full|1||tallyloom-cli: write error: No space left on device
--o /dev/stdout|-r 1-2 -n 2 -e '^0^' -o /dev/stdout|0|1\n2\n|
 range down|-r 5-3 -n 4 -e '^0^'|0|5\n4\n3\n5\n|
 range by steps|-r 0-10/3 -n 5 -e '^0^ ^S0^ ^M0^'|0|0 0 10\n3 0 10\n6 0 10\n9 0 10\n0 0 10\n|
 range down by steps|-r 10-1/4 -n 4 -e '^0^'|0|10\n6\n2\n10\n|
@@ -58,19 +56,58 @@ range past 2147483647|-r 1-2147483648 -e '^0^'|2||tallyloom-cli: -r: '1-21474836
 -r before another option|-r 1-3 -r -n 2 -e x|2||tallyloom-cli: -r: a value is missing: -r needs a range such as 1-12
 TABLE
 )
-while IFS='|' read -r name arguments status expected message; do
-    eval "\"$cli\" $arguments" > "$work/out" 2> "$work/err" < /dev/null
-    actual=$?
-    check "$name: status $actual" "[[ $actual -eq $status ]]"
-    check "$name: output" "cmp -s \"$work/out\" <(printf '%b' \"\${expected//@VERSION@/$VERSION}\")"
-    check "$name: message «$(head -c 200 "$work/err")»" "[[ -z \"\$message\" && ! -s \"$work/err\" || -n \"\$message\" && \"\$(cat \"$work/err\")\" == \"\$message\"* ]]"
-done <<< "$cases"
+# The same for what only a POSIX system has: closed streams, /dev/full, /dev/stdout.
+posix_cases=$(cat <<'TABLE'
+closed standard input|-r 1-2 -n 2 <&-|1||tallyloom-cli: cannot read standard input: Bad file descriptor
+a folder as standard input|-r 1-2 < .|1||tallyloom-cli: cannot read standard input: Is a directory
+help to a full disk|--help > /dev/full|1||tallyloom-cli: write error: No space left on device
+version to a full disk|--version > /dev/full|1||tallyloom-cli: write error: No space left on device
+-o /dev/stdout|-r 1-2 -n 2 -e '^0^' -o /dev/stdout|0|1\n2\n|
+TABLE
+)
+run_table() {
+    while IFS='|' read -r name arguments status expected message; do
+        eval "\"$cli\" $arguments" > "$work/out" 2> "$work/err" < /dev/null
+        actual=$?
+        check "$name: status $actual" "[[ $actual -eq $status ]]"
+        check "$name: output" "cmp -s \"$work/out\" <(printf '%b' \"\${expected//@VERSION@/$VERSION}\")"
+        check "$name: message «$(head -c 200 "$work/err")»" "[[ -z \"\$message\" && ! -s \"$work/err\" || -n \"\$message\" && \"\$(cat \"$work/err\")\" == \"\$message\"* ]]"
+    done <<< "$1"
+}
+run_table "$cases"
 
 # The template from standard input and from a file, with every kind of line end.
 printf 'a^0^\r\nb^0^\rc^0^\n' > "$work/template"
 check "template from standard input" "[[ \$(\"$cli\" -r 1-2 -n 2 < \"$work/template\" | tr '\n' ' ') == 'a1 b1 c1 a2 b2 c2 ' ]]"
 check "template from a file" "[[ \$(\"$cli\" -r 1-2 -n 2 \"$work/template\" | tr '\n' ' ') == 'a1 b1 c1 a2 b2 c2 ' ]]"
 check "help" "\"$cli\" --help | grep -q '^Usage: tallyloom-cli'"
+
+"$cli" -r 1-1000000000 -n 2000000000 -e '^0^' 2> "$work/err" | head -n 2 > "$work/out"
+check "| head: first lines" "[[ \$(tr '\n' ' ' < \"$work/out\") == '1 2 ' ]]"
+check "| head: quiet" "[[ ! -s \"$work/err\" ]]"
+
+if [[ ${SYSTEM:-linux} == windows ]]; then
+    # The bytes are the Linux build's, whatever the console: line ends, UTF-8, a template file.
+    printf 'a^0^\r\nb ü ^1:03^\n' > "$work/mixed.template"
+    for arguments in "-r 1-100000 -n 100000 -e ^0^" "-r 1-3 -n 4 -e 'ü ^0^' --crlf" \
+        "-r 0-10/3 -r 9-1 -n 7 $work/mixed.template" "-r 7-12 -n 6 -e '^0:#06x^|^0:*<5b^'"; do
+        eval "\"$cli\" $arguments" > "$work/windows.out"
+        eval "\"$linux_cli\" $arguments" > "$work/linux.out"
+        check "same bytes as Linux: $arguments" "cmp -s \"$work/windows.out\" \"$work/linux.out\""
+    done
+    echo old > "$work/out.txt"
+    "$cli" -r 1-3 -n 3 -e '^0^' -o "$work/out.txt"
+    check "-o replaces a file" "[[ \$(tr '\n' ' ' < \"$work/out.txt\") == '1 2 3 ' ]]"
+    "$cli" -r 1-3 -n 3 -e '^0^' -o "$work/new.txt"
+    check "-o writes a new file" "[[ \$(tr '\n' ' ' < \"$work/new.txt\") == '1 2 3 ' ]]"
+    (cd "$work" && "$cli" -e x -o NUL)
+    check "-o NUL: the device, written in place" "[[ ! -e \"$work/NUL\" ]]"
+    check "-o leaves no temporary file" "[[ \$(ls -A \"$work\" | grep -c '^\\.') -eq 0 ]]"
+    echo "$passed passed, $failed failed"
+    [[ $failed -eq 0 ]]
+    exit
+fi
+run_table "$posix_cases"
 
 # -o replaces the file only once the run has finished.
 echo old > "$work/out.txt"
@@ -169,10 +206,6 @@ fi
 status=$?
 check "/dev/full: status $status" "[[ $status -eq 1 ]]"
 check "/dev/full: message" "[[ \$(cat \"$work/err\") == 'tallyloom-cli: write error: No space left on device' ]]"
-
-"$cli" -r 1-1000000000 -n 2000000000 -e '^0^' 2> "$work/err" | head -n 2 > "$work/out"
-check "| head: first lines" "[[ \$(tr '\n' ' ' < \"$work/out\") == '1 2 ' ]]"
-check "| head: quiet" "[[ ! -s \"$work/err\" ]]"
 
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]

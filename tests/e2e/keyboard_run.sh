@@ -48,7 +48,8 @@ keys shift+Tab shift+Tab ctrl+a ctrl+c   # input pane, output pane: copy all of 
 expected=$'item 01 of 3\nitem 02 of 3\nitem 03 of 3\nitem 01 of 3'
 [[ "$("$cli" -r 1-3 -n 4 -e 'item ^0:02^ of ^M0^')" == "$expected" ]] || fail "tallyloom-cli differs"
 for _ in $(seq 25); do  # the program may still be taking the copy
-    copied=$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)
+    # Panes on Windows end their lines with CR LF.
+    copied=$(timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '\r' || true)
     [[ "$copied" == "$expected" ]] && break
     sleep 0.2
 done
