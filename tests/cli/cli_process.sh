@@ -10,6 +10,8 @@ set -uo pipefail
 
 cli=$1
 linux_cli=${2:-}
+# Faults are injected with strace, under which LeakSanitizer cannot work.
+traced() { ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -o /dev/null "$@"; }
 work=$(mktemp -d)
 chmod 755 "$work"  # another user's rows below reach into it
 trap 'rm -rf "$work"' EXIT
@@ -111,7 +113,7 @@ run_table "$posix_cases"
 
 # -o replaces the file only once the run has finished.
 echo old > "$work/out.txt"
-strace -o /dev/null -e trace=write -e inject=write:error=ENOSPC:when=2 \
+traced -e trace=write -e inject=write:error=ENOSPC:when=2 \
     "$cli" -r 1-9 -n 100000 -e 'v=^0^' -o "$work/out.txt" 2> "$work/err"
 check "-o after an error leaves the file" "[[ \$(cat \"$work/out.txt\") == old ]]"
 check "-o after an error: message" "[[ \$(cat \"$work/err\") == \"tallyloom-cli: cannot write '$work/out.txt': No space left on device\" ]]"
@@ -143,20 +145,22 @@ check "-o a file: keeps its mode" "[[ \$(stat -c %a \"$work/target\") == 604 ]]"
 # and a system without /proc, where the output goes through a named temporary.
 yes 'line ^0^' | head -n 100000 > "$work/big.template"
 echo old > "$work/out.txt"
-strace -f -o /dev/null -e trace=read -e inject=read:error=EIO:when=8 \
+traced -P "$work/big.template" -e trace=read -e inject=read:error=EIO:when=8 \
     "$cli" -r 1-3 "$work/big.template" -o "$work/out.txt" 2> "$work/err"
 status=$?
 check "read error: status $status" "[[ $status -eq 1 ]]"
 check "read error: message" "[[ \$(cat \"$work/err\") == \"tallyloom-cli: cannot read '$work/big.template': Input/output error\" ]]"
 check "read error: -o untouched" "[[ \$(cat \"$work/out.txt\") == old ]]"
 without_proc() {
-    strace -o /dev/null -e trace=access -e inject=access:error=ENOENT "$@"
+    traced -e trace=access -e inject=access:error=ENOENT "$@"
 }
 (umask 022 && without_proc "$cli" -e x -o "$work/named")
 check "named temporary: the file, 0644" "[[ \$(cat \"$work/named\") == x && \$(stat -c %a \"$work/named\") == 644 ]]"
 for signal in INT TERM HUP; do
+    echo old > "$work/out.txt"
     # A background job starts with SIGINT ignored; python gives the program the default back.
     python3 -c 'import os, signal, sys; signal.signal(signal.SIGINT, signal.SIG_DFL); os.execvp(sys.argv[1], sys.argv[1:])' \
+        env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
         strace -o /dev/null -e trace=access -e inject=access:error=ENOENT \
         "$cli" -r 1-100000000 -n 2000000000 -e '^0^' -o "$work/out.txt" & tracer=$!
     sleep 0.5
