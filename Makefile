@@ -2,6 +2,7 @@
 # The two commands of the README are `make run` and `make test`; both install what is missing.
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
+CLANG_ASAN_DIR ?= build-clang-asan
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
@@ -11,6 +12,8 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp
 FUZZERS := FuzzExpandLine FuzzReadInteger FuzzRangeEntry
+WIDGET_TESTS := tst_TSpinEdit tst_TallyloomForm tst_EditForm tst_DefaultErrorHandler \
+	tst_RunOutOfMemory tst_Captions tst_HugePageScope
 WINDOWS_DIR ?= build-windows
 WINDOWS_CACHE ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/tallyloom
 WINDOWS_QT := $(WINDOWS_CACHE)/qt-6.4.2-win64-static
@@ -29,7 +32,8 @@ build: deps
 run: build
 	$(BUILD_DIR)/app/Tallyloom
 
-# Every test, then all of them again under AddressSanitizer and UBSan, then the fuzzers.
+# Every test, then all of them again under AddressSanitizer and UBSan (the widget tests also
+# built by clang, whose sanitizers announce themselves differently), then the fuzzers.
 test: unit-test sanitize fuzz
 
 unit-test: build
@@ -40,6 +44,10 @@ sanitize: deps
 		"-DCMAKE_CXX_FLAGS=$(SANITIZERS)" > /dev/null
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+	@cmake -S . -B $(CLANG_ASAN_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+		-DTALLYLOOM_BENCHMARKS=OFF "-DCMAKE_CXX_FLAGS=$(SANITIZERS)" > /dev/null
+	@cmake --build $(CLANG_ASAN_DIR) -j $(JOBS) --target $(WIDGET_TESTS)
+	$(SANITIZER_ENV) ctest --test-dir $(CLANG_ASAN_DIR) --output-on-failure -j $(JOBS) -R '^tst_'
 
 fuzz: deps
 	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -75,4 +83,4 @@ test-windows: windows build
 	xvfb-run -a -s "-screen 0 1024x768x24" tools/test-windows.sh $(WINDOWS_DIR) $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(CLANG_ASAN_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)
