@@ -145,10 +145,13 @@ void ExpansionRun::writePasses(ChunkedOutput& output, std::int32_t passes) {
     for (std::int32_t pass = 0; pass < passes; ++pass) {
         formatted_.update(values);
         out = pass_.expandTo(out);
-        // Committed before the step: the first step can fail, and its pass must go out.
-        output.commit(out);
+        // Only the first step can fail, and it comes in a batch of one pass: the pass goes out.
+        if (!counters_.checked()) {
+            output.commit(out);
+        }
         counters_.advance();
     }
+    output.commit(out);
 }
 
 std::uint64_t measureOutput(const std::vector<std::string>& ranges, std::string_view input,

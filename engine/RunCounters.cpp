@@ -91,6 +91,76 @@ RunCounters::Counter::Counter(std::string name, std::size_t slot, std::string_vi
     setText(current, integerText(value_) == current);
 }
 
+RunCounters::Counter::Counter(Counter&& other) noexcept
+    : name_(std::move(other.name_)),
+      slot_(other.slot_),
+      value_(other.value_),
+      end_(other.end_),
+      start_(other.start_),
+      step_(other.step_),
+      startStorage_(std::move(other.startStorage_)),
+      startText_(std::string_view(startStorage_).substr(0, other.startText_.size())),
+      startCanonical_(other.startCanonical_),
+      size_(other.size_),
+      current_(other.current_),
+      canonical_(other.canonical_) {
+    std::memcpy(digits_, other.digits_, sizeof digits_);
+    current_.text = canonical_ ? std::string_view(digits_ + kDigits - size_, size_) : startText_;
+}
+
+void RunCounters::Counter::stepBy() {
+    const std::int64_t next = std::int64_t{value_} + step_;
+    if (step_ > 0 ? next > end_ : next < end_) {
+        wrap();
+        return;
+    }
+    const bool inPlace = canonical_ && value_ >= 0 && next >= 0;
+    value_ = static_cast<std::int32_t>(next);
+    if (!inPlace) {
+        writeDigits();
+    } else if (step_ > 0) {
+        addToDigits(static_cast<std::uint32_t>(step_));
+    } else {
+        takeFromDigits(static_cast<std::uint32_t>(-std::int64_t{step_}));
+    }
+}
+
+void RunCounters::Counter::addToDigits(std::uint32_t amount) {
+    char* digit = digits_ + kDigits;
+    std::uint32_t carry = amount;
+    while (carry != 0) {
+        --digit;
+        if (digit < digits_ + kDigits - size_) {
+            *digit = '0';  // the number grows by a digit
+            ++size_;
+        }
+        const std::uint32_t sum = static_cast<std::uint32_t>(*digit - '0') + carry;
+        *digit = static_cast<char>('0' + sum % 10);
+        carry = sum / 10;
+    }
+    current_.text = std::string_view(digits_ + kDigits - size_, size_);
+}
+
+void RunCounters::Counter::takeFromDigits(std::uint32_t amount) {
+    // The result is not negative, so the borrow ends inside the number.
+    char* digit = digits_ + kDigits;
+    std::uint32_t borrow = amount;
+    while (borrow != 0) {
+        --digit;
+        int difference = (*digit - '0') - static_cast<int>(borrow % 10);
+        borrow /= 10;
+        if (difference < 0) {
+            difference += 10;
+            ++borrow;
+        }
+        *digit = static_cast<char>('0' + difference);
+    }
+    while (size_ > 1 && digits_[kDigits - size_] == '0') {
+        --size_;
+    }
+    current_.text = std::string_view(digits_ + kDigits - size_, size_);
+}
+
 void RunCounters::Counter::setText(std::string_view text, bool canonical) {
     canonical_ = canonical;
     if (canonical) {

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -46,6 +45,9 @@ public:
         stepEach();
     }
 
+    // Whether the checked first step is behind: stepping can no longer fail.
+    bool checked() const { return checked_; }
+
     void storeInTable();
 
 private:
@@ -54,21 +56,33 @@ private:
         // `current` is plain decimal or the start's own text, as the checked first step leaves it.
         Counter(std::string name, std::size_t slot, std::string_view current, std::int32_t end,
                 std::string_view start, std::int32_t step);
-        // The current value points into the counter itself.
+        // The current value points into the counter itself: a copy would point into the
+        // original, so there is none, and a move points its views anew.
         Counter(const Counter&) = delete;
         Counter& operator=(const Counter&) = delete;
+        Counter(Counter&& other) noexcept;
+        Counter& operator=(Counter&&) = delete;
+        ~Counter() = default;
 
         const std::string& name() const { return name_; }
         std::size_t slot() const { return slot_; }
         const FieldValue& value() const { return current_; }
 
         void step() {
-            // In 64 bits, so that no step can overflow.
-            const std::int64_t next = std::int64_t{value_} + step_;
-            if (step_ > 0 ? next > end_ : next < end_) {
-                value_ = start_;
-                setText(startText_, startCanonical_);
-            } else if (step_ == 1 && canonical_ && value_ >= 0) {
+            if (step_ == 1) {
+                stepByOne();
+            } else {
+                stepBy();
+            }
+            current_.number = value_;
+        }
+
+    private:
+        // The window's counters, and the command line's default step: the hot path of a run.
+        void stepByOne() {
+            if (value_ >= end_) {
+                wrap();
+            } else if (canonical_ && value_ >= 0) {
                 ++value_;
                 // Nine steps in ten change the last digit only.
                 char& last = digits_[kDigits - 1];
@@ -78,13 +92,22 @@ private:
                     incrementDigits();
                 }
             } else {
-                value_ = static_cast<std::int32_t>(next);
+                ++value_;
                 writeDigits();
             }
-            current_.number = value_;
         }
 
-    private:
+        // Any other step, up or down; computed in 64 bits, so that no step can overflow.
+        void stepBy();
+        void wrap() {
+            value_ = start_;
+            setText(startText_, startCanonical_);
+        }
+        // Adds to or takes from the decimal digits in place: a step changes the last digit or
+        // two, where writing the whole number anew costs a conversion.
+        void addToDigits(std::uint32_t amount);
+        void takeFromDigits(std::uint32_t amount);
+
         void setText(std::string_view text, bool canonical);
         void incrementDigits() {
             // The last eight digits as one word (the last digit in the top byte): the trailing
@@ -149,7 +172,7 @@ private:
     bool checked_ = false;
     std::vector<std::string> texts_;  // the table's values, each followed by kCopyPadding bytes
     std::vector<FieldValue> values_;
-    std::deque<Counter> counters_;  // a deque never moves them
+    std::vector<Counter> counters_;
     std::vector<const FieldValue*> slots_;
 };
 
