@@ -90,7 +90,7 @@ PY
 }
 
 # a template of 5,000,000 short lines (10 MB), one pass, beside awk printing each line
-yes x | head -n 5000000 > lines.template
+mawk 'BEGIN { for (i = 0; i < 5000000; i++) print "x" }' > lines.template
 same "$cli -n 1 lines.template" "mawk '{print}' lines.template"
 ratio template "goal <= 0.5" "$cli -n 1 lines.template" "mawk {print} lines.template"
 peak "10 MB template of 5,000,000 lines" "goal <= 100 MB" "$cli" -n 1 lines.template
