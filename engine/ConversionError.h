@@ -10,8 +10,15 @@ namespace tally {
 // Raised when a counter's text is not a whole number; the message is shown to the user as is.
 class ConversionError : public std::runtime_error {
 public:
-    explicit ConversionError(std::string_view text)
-        : std::runtime_error("'" + std::string(text) + "' is not a valid integer value") {}
+    explicit ConversionError(std::string_view text) : std::runtime_error(messageFor(text)) {}
+
+private:
+    // Appended, not added up: GCC 12 warns wrongly about "'" + std::string at -O3 (bug 105329).
+    static std::string messageFor(std::string_view text) {
+        std::string message(1, '\'');
+        message.append(text).append("' is not a valid integer value");
+        return message;
+    }
 };
 
 }  // namespace tally
