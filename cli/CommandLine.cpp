@@ -98,15 +98,16 @@ const std::map<std::string, Setter, std::less<>>& valueOptions() {
     return options;
 }
 
+bool isRangeOption(const std::string& name) { return name == "-r" || name == "--range"; }
+
 // A range never starts with a letter or a second hyphen, so `-r -n 2` lacks its range.
 bool takesNoRange(const std::string& name, std::string_view next) {
-    const bool range = name == "-r" || name == "--range";
-    return range && next.size() > 1 && next.front() == '-' &&
+    return isRangeOption(name) && next.size() > 1 && next.front() == '-' &&
            (std::isalpha(static_cast<unsigned char>(next[1])) != 0 || next[1] == '-');
 }
 
 std::string valueHint(const std::string& name) {
-    return name == "-r" || name == "--range" ? ": " + name + " needs a range such as 1-12" : "";
+    return isRangeOption(name) ? ": " + name + " needs a range such as 1-12" : "";
 }
 
 // Splits «--name=value» and «-xvalue» into the option's name and its value.

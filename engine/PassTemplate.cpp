@@ -45,9 +45,11 @@ void PassTemplate::addPlainLines(std::string_view input, const CounterTable& tab
     std::size_t pos = 0;
     while (pos < input.size()) {
         const std::size_t caret = input.find('^', pos);
-        const std::size_t lineStart =
-            caret == std::string_view::npos ? input.size() : input.rfind('\n', caret) + 1;
-        const std::string_view plain = input.substr(pos, std::max(lineStart, pos) - pos);
+        // rfind gives npos for the first line, and npos + 1 is 0.
+        const std::size_t lineStart = caret == std::string_view::npos
+                                          ? input.size()
+                                          : std::max(pos, input.rfind('\n', caret) + 1);
+        const std::string_view plain = input.substr(pos, lineStart - pos);
         addLiteral(plain);
         lineCount_ += static_cast<std::uint64_t>(std::count(plain.begin(), plain.end(), '\n'));
         if (caret == std::string_view::npos) {
@@ -58,8 +60,7 @@ void PassTemplate::addPlainLines(std::string_view input, const CounterTable& tab
             return;
         }
         const std::size_t lineEnd = std::min(input.find('\n', caret), input.size());
-        const std::size_t start = std::max(lineStart, pos);
-        addLine(input.substr(start, lineEnd - start), table, "\n", formatted);
+        addLine(input.substr(lineStart, lineEnd - lineStart), table, "\n", formatted);
         pos = lineEnd + 1;
     }
 }
