@@ -80,13 +80,16 @@ void ExpansionRun::writeTo(const OutputSink& sink, std::int32_t iterations) {
                                    ? pass_.largestPiece(counters_.values())
                                    : passBound_);
     pass_.bind(counters_.values());
+    byDecades_ = false;
     try {
         std::int32_t pass = 0;
         if (pass < iterations) {
             // The first step is the one that can fail; its pass goes out whole before it.
             writePasses(output, 1);
             ++pass;
-            pass_.bind(counters_.values());  // after the first step the values live in the counters
+            // After the first step the values live in the counters.
+            pass_.bind(counters_.values(), counters_.counting());
+            byDecades_ = formatted_.empty() && counters_.countByOne();
         }
         const std::int32_t batch = passesPerChunk();
         while (pass < iterations) {
@@ -142,16 +145,36 @@ void ExpansionRun::writePasses(ChunkedOutput& output, std::int32_t passes) {
     }
     // The common case: room for all the passes is asked for once.
     char* out = output.room(static_cast<std::size_t>(passes) * passBound_);
-    for (std::int32_t pass = 0; pass < passes; ++pass) {
-        formatted_.update(values);
-        out = pass_.expandTo(out);
-        // Only the first step can fail, and it comes in a batch of one pass: the pass goes out.
-        if (!counters_.checked()) {
-            output.commit(out);
+    if (byDecades_) {
+        out = writeDecades(out, passes);
+    } else {
+        for (std::int32_t pass = 0; pass < passes; ++pass) {
+            formatted_.update(values);
+            out = pass_.expandTo(out);
+            // Only the first step can fail, and it comes in a batch of one pass: the pass goes
+            // out.
+            if (!counters_.checked()) {
+                output.commit(out);
+            }
+            counters_.advance();
         }
-        counters_.advance();
     }
     output.commit(out);
+}
+
+char* ExpansionRun::writeDecades(char* out, std::int32_t passes) {
+    for (std::int32_t pass = 0; pass < passes;) {
+        const std::int32_t quiet = std::min(counters_.quietSteps(), passes - pass);
+        if (quiet > 1) {
+            out = pass_.expandCounting(out, quiet);
+            counters_.advanceQuietly(quiet);
+        } else {
+            out = pass_.expandTo(out);
+            counters_.advance();
+        }
+        pass += quiet;
+    }
+    return out;
 }
 
 std::uint64_t measureOutput(const std::vector<std::string>& ranges, std::string_view input,

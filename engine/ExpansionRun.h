@@ -47,11 +47,16 @@ private:
     // Writes `passes` passes, stepping the counters after each.
     void writePasses(ChunkedOutput& output, std::int32_t passes);
     std::int32_t passesPerChunk() const;
+    // Writes `passes` passes while every counter counts up by one, with no formatted field:
+    // the passes between two carries differ in the counters' last digits only, so the
+    // counters' texts are read as they stand and stepped once for them all.
+    char* writeDecades(char* out, std::int32_t passes);
 
     RunCounters counters_;
     FormattedValues formatted_;
     PassTemplate pass_;
     std::uint64_t passBound_ = 0;
+    bool byDecades_ = false;
 };
 
 // Exactly how many bytes a run of these inputs writes, also when an error ends it early: the

@@ -27,6 +27,8 @@ public:
         }
     }
 
+    bool empty() const { return fields_.empty(); }
+
 private:
     void formatAll(const std::vector<const FieldValue*>& values);
 

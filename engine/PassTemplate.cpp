@@ -2,6 +2,7 @@
 #include "PassTemplate.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "CounterTable.h"
 #include "FieldScanner.h"
@@ -97,7 +98,8 @@ void PassTemplate::addField(std::string_view field, const CounterTable& table,
     }
 }
 
-void PassTemplate::bind(const std::vector<const FieldValue*>& values) {
+void PassTemplate::bind(const std::vector<const FieldValue*>& values,
+                        const std::vector<bool>& counting) {
     // The literals are stored in the order of their pieces.
     const char* literal = literals_.data();
     for (Piece& piece : pieces_) {
@@ -105,9 +107,35 @@ void PassTemplate::bind(const std::vector<const FieldValue*>& values) {
             piece.bound = literal;
             literal += piece.length;
         } else if ((piece.source & kFormatted) == 0) {
-            piece.bound = values[piece.source];
+            const std::uint32_t position = piece.source & kPosition;
+            piece.bound = values[position];
+            const bool counts = position < counting.size() && counting[position];
+            piece.source = position | (counts ? kCounting : 0);
         }
     }
+}
+
+char* PassTemplate::expandCounting(char* out, std::int32_t passes) const {
+    const Piece* const begin = pieces_.data();
+    const Piece* const end = begin + pieces_.size();
+    for (std::int32_t raise = 0; raise < passes; ++raise) {
+        for (const Piece* piece = begin; piece != end; ++piece) {
+            if (piece->source == kLiteral) {
+                out = copyPadded(out, static_cast<const char*>(piece->bound), piece->length);
+                continue;
+            }
+            const std::string_view text = static_cast<const FieldValue*>(piece->bound)->text;
+            if ((piece->source & kCounting) == 0) {
+                out = copyPadded(out, text.data(), text.size());
+                continue;
+            }
+            // A counter's decimal text is shorter than the padding.
+            std::memcpy(out, text.data(), kCopyPadding);
+            out += text.size();
+            out[-1] = static_cast<char>(text.back() + raise);
+        }
+    }
+    return out;
 }
 
 void PassTemplate::expandInto(ChunkedOutput& output) const {
@@ -139,7 +167,7 @@ std::size_t PassTemplate::pieceBound(const Piece& piece,
         return piece.length;
     }
     // A formatted field shows a value that is not a number as it stands.
-    const std::size_t text = values[piece.source & ~kFormatted]->text.size();
+    const std::size_t text = values[piece.source & kPosition]->text.size();
     return std::max(text, (piece.source & kFormatted) != 0 ? piece.length : kWidestInteger);
 }
 

@@ -30,22 +30,23 @@ public:
 
     // Points the pieces at what they show: their own literal text, or the table's values by
     // position in `values`. Every value must be followed by kCopyPadding bytes that may be read.
+    // `counting` marks the positions whose values count up by one a pass, for expandCounting().
     // Needed before writing, and again when the template has moved or `values` points elsewhere.
-    void bind(const std::vector<const FieldValue*>& values);
+    void bind(const std::vector<const FieldValue*>& values, const std::vector<bool>& counting = {});
 
     // Writes one pass at `out`, which has room for sizeBound() bytes and kCopyPadding more that
     // may be overwritten.
     char* expandTo(char* out) const {
         for (const Piece& piece : pieces_) {
-            if (piece.source == kLiteral) {
-                out = copyPadded(out, static_cast<const char*>(piece.bound), piece.length);
-            } else {
-                const auto* value = static_cast<const FieldValue*>(piece.bound);
-                out = copyPadded(out, value->text.data(), value->text.size());
-            }
+            out = copyPiece(out, piece);
         }
         return out;
     }
+
+    // Writes `passes` passes as expandTo() does, where pass i shows each counting value with its
+    // last digit raised by i: the passes of as many steps, while every counting value is decimal
+    // and none of those steps carries. Room as for expandTo(), `passes` times over.
+    char* expandCounting(char* out, std::int32_t passes) const;
 
     // Writes one pass a piece at a time, for a pass that does not fit a chunk.
     void expandInto(ChunkedOutput& output) const;
@@ -64,6 +65,8 @@ public:
 private:
     static constexpr std::uint32_t kLiteral = UINT32_MAX;
     static constexpr std::uint32_t kFormatted = std::uint32_t{1} << 31u;
+    static constexpr std::uint32_t kCounting = std::uint32_t{1} << 30u;
+    static constexpr std::uint32_t kPosition = kCounting - 1;
     // Longer literal text is cut into pieces of this size, so that no write asks a chunk for
     // more.
     static constexpr std::uint32_t kLongestLiteral = std::uint32_t{64} << 10u;
@@ -73,9 +76,18 @@ private:
         const void* bound;
         // A literal's length, or a formatted field's widest text.
         std::uint32_t length;
-        // kLiteral, or the field's table position, with kFormatted set for a formatted field.
+        // kLiteral, or the field's table position, with kFormatted set for a formatted field
+        // and kCounting for a counting one.
         std::uint32_t source;
     };
+
+    static char* copyPiece(char* out, const Piece& piece) {
+        if (piece.source == kLiteral) {
+            return copyPadded(out, static_cast<const char*>(piece.bound), piece.length);
+        }
+        const auto* value = static_cast<const FieldValue*>(piece.bound);
+        return copyPadded(out, value->text.data(), value->text.size());
+    }
 
     void addLine(std::string_view line, const CounterTable& table, std::string_view lineBreak,
                  FormattedValues& formatted);
@@ -83,8 +95,7 @@ private:
                        FormattedValues& formatted);
     void addLiteral(std::string_view text);
     void addField(std::string_view field, const CounterTable& table, FormattedValues& formatted);
-    std::size_t pieceBound(const Piece& piece,
-                           const std::vector<const FieldValue*>& values) const;
+    std::size_t pieceBound(const Piece& piece, const std::vector<const FieldValue*>& values) const;
 
     // Followed by kCopyPadding bytes that no piece shows, so that a literal may be copied with
     // a fixed-size move.

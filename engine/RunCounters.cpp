@@ -58,6 +58,14 @@ void RunCounters::pointSlots() {
     }
 }
 
+std::vector<bool> RunCounters::counting() const {
+    std::vector<bool> counting(slots_.size());
+    for (const Counter& counter : counters_) {
+        counting[counter.slot()] = true;
+    }
+    return counting;
+}
+
 void RunCounters::storeInTable() {
     for (const Counter& counter : counters_) {
         table_.assign(counter.name(), std::string(counter.value().text));

@@ -48,6 +48,34 @@ public:
     // Whether the checked first step is behind: stepping can no longer fail.
     bool checked() const { return checked_; }
 
+    // How many steps from here on change no counter's text but by raising its last digit by
+    // one: every counter counts up by one in decimal, and none carries or wraps before them.
+    // At least 1; the last of them may carry or wrap. Only once checked().
+    std::int32_t quietSteps() const {
+        std::int32_t quiet = kMostQuietSteps;
+        for (const Counter& counter : counters_) {
+            quiet = std::min(quiet, counter.quietSteps());
+        }
+        return quiet;
+    }
+
+    // Takes `steps` steps, no more than quietSteps().
+    void advanceQuietly(std::int32_t steps) {
+        for (Counter& counter : counters_) {
+            counter.raise(steps - 1);
+            counter.step();
+        }
+    }
+
+    // Whether every counter steps by one. Only once checked().
+    bool countByOne() const {
+        return std::all_of(counters_.begin(), counters_.end(),
+                           [](const Counter& counter) { return counter.stepsByOne(); });
+    }
+
+    // By table position, whether the value there is a counter's.
+    std::vector<bool> counting() const;
+
     void storeInTable();
 
 private:
@@ -67,6 +95,24 @@ private:
         const std::string& name() const { return name_; }
         std::size_t slot() const { return slot_; }
         const FieldValue& value() const { return current_; }
+
+        bool stepsByOne() const { return step_ == 1; }
+        // The steps that raise the last digit by one and nothing else, and the one after them,
+        // which may carry or wrap.
+        std::int32_t quietSteps() const {
+            if (step_ != 1 || !canonical_ || value_ < 0) {
+                return 1;
+            }
+            const std::int64_t raises =
+                std::min<std::int64_t>(std::int64_t{end_} - value_, '9' - digits_[kDigits - 1]);
+            return static_cast<std::int32_t>(std::max<std::int64_t>(raises, 0)) + 1;
+        }
+
+        // Raises the last digit by `steps`, which is less than quietSteps().
+        void raise(std::int32_t steps) {
+            value_ += steps;
+            digits_[kDigits - 1] = static_cast<char>(digits_[kDigits - 1] + steps);
+        }
 
         void step() {
             if (step_ == 1) {
@@ -155,6 +201,9 @@ private:
         // False while the text is the start's own, which need not be plain decimal («007»).
         bool canonical_ = false;
     };
+
+    // A decade: no counter can go further without a carry.
+    static constexpr std::int32_t kMostQuietSteps = 10;
 
     void checkedFirstStep();
     void stepEach() {

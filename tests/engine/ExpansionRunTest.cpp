@@ -106,6 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
                             5,
                             "199999998\n199999999\n200000000\n200000001\n199999998\n"},
                     RunCase{"FromAboveToStaysAtFrom", {"5-3"}, "^0^", 3, "5\n5\n5\n"},
+                    // Counting by one, the passes between two carries are written together.
+                    RunCase{"DecadesCarryAndWrapApart",
+                            {"97-102", "8-13"},
+                            "^0^ ^1^ ^0^",
+                            8,
+                            "97 8 97\n98 9 98\n99 10 99\n100 11 100\n101 12 101\n"
+                            "102 13 102\n97 8 97\n98 9 98\n"},
                     RunCase{"Stepped", {"0-10"}, "^0^", 5, "0\n3\n6\n9\n0\n", {3}},
                     RunCase{"Descending",
                             {"10-1"},
@@ -188,20 +195,23 @@ TEST(OutputBound, CountsWidestCountersOncePerIteration) {
 
 // The run keeps counters as numbers between passes; the table stepped the plain way, one pass
 // at a time through ExpandLine, must give the same bytes and end in the same state, whatever
-// the range entries hold.
-TEST(Run, MatchesTheTableSteppedPassByPass) {
+// the range entries hold. Without a formatted field, counting by one goes a decade at a time:
+// the second line.
+class MatchesTheTableSteppedPassByPass : public testing::TestWithParam<std::string> {};
+
+TEST_P(MatchesTheTableSteppedPassByPass, WhateverTheRangeEntriesHold) {
     std::mt19937 random(161226);
     const std::vector<std::string> entries{
-        "0-0",  "1-3",    "7-12",     "007-9",       "+3-5", "-5",
-        "5-",   "3-1",    "0x10-$12", " 4-6",        "-1-2", "2147483646-2147483647",
-        "9-10", "99-101", "999-1000", "0-2147483647"};
-    const std::string line = "^0^|^1^|^S1^|^m2^|^2:03^|^0:#x^|^1:*<6b^|^3^";
+        "0-0",  "1-3",    "7-12",     "007-9",        "+3-5",   "-5",
+        "5-",   "3-1",    "0x10-$12", " 4-6",         "-1-2",   "2147483646-2147483647",
+        "9-10", "99-101", "999-1000", "0-2147483647", "-12-25", "95-1003"};
+    const std::string& line = GetParam();
     for (int round = 0; round < 2000; ++round) {
         std::vector<std::string> ranges;
         for (int n = static_cast<int>(random() % 5); n > 0; --n) {
             ranges.push_back(entries[random() % entries.size()]);
         }
-        const auto passes = static_cast<std::int32_t>(random() % 40);
+        const auto passes = static_cast<std::int32_t>(random() % 120);
 
         CounterTable plain;
         buildCounters(plain, ranges);
@@ -231,6 +241,10 @@ TEST(Run, MatchesTheTableSteppedPassByPass) {
         ASSERT_EQ(table.entries(), plain.entries()) << testing::PrintToString(ranges);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, MatchesTheTableSteppedPassByPass,
+                         testing::Values("^0^|^1^|^S1^|^m2^|^2:03^|^0:#x^|^1:*<6b^|^3^",
+                                         "^0^|^1^|^S1^|^m2^|^2^^2^|^3^"));
 
 // Whole lines without a field are taken at once where the line break stays LF, and a pass larger
 // than a chunk is written a piece at a time; both must give what ExpandLine gives a line at a time.
