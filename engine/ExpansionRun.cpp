@@ -80,7 +80,6 @@ void ExpansionRun::writeTo(const OutputSink& sink, std::int32_t iterations) {
                                    ? pass_.largestPiece(counters_.values())
                                    : passBound_);
     pass_.bind(counters_.values());
-    byDecades_ = false;
     try {
         std::int32_t pass = 0;
         if (pass < iterations) {
@@ -89,7 +88,6 @@ void ExpansionRun::writeTo(const OutputSink& sink, std::int32_t iterations) {
             ++pass;
             // After the first step the values live in the counters.
             pass_.bind(counters_.values(), counters_.counting());
-            byDecades_ = formatted_.empty() && counters_.countByOne();
         }
         const std::int32_t batch = passesPerChunk();
         while (pass < iterations) {
@@ -145,7 +143,7 @@ void ExpansionRun::writePasses(ChunkedOutput& output, std::int32_t passes) {
     }
     // The common case: room for all the passes is asked for once.
     char* out = output.room(static_cast<std::size_t>(passes) * passBound_);
-    if (byDecades_) {
+    if (counters_.checked() && formatted_.empty() && counters_.countByOne()) {
         out = writeDecades(out, passes);
     } else {
         for (std::int32_t pass = 0; pass < passes; ++pass) {

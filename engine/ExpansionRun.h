@@ -56,7 +56,6 @@ private:
     FormattedValues formatted_;
     PassTemplate pass_;
     std::uint64_t passBound_ = 0;
-    bool byDecades_ = false;
 };
 
 // Exactly how many bytes a run of these inputs writes, also when an error ends it early: the

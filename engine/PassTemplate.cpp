@@ -120,12 +120,8 @@ char* PassTemplate::expandCounting(char* out, std::int32_t passes) const {
     const Piece* const end = begin + pieces_.size();
     for (std::int32_t raise = 0; raise < passes; ++raise) {
         for (const Piece* piece = begin; piece != end; ++piece) {
-            if (piece->source == kLiteral) {
-                out = copyPadded(out, static_cast<const char*>(piece->bound), piece->length);
-                continue;
-            }
-            const std::string_view text = static_cast<const FieldValue*>(piece->bound)->text;
-            if ((piece->source & kCounting) == 0) {
+            const std::string_view text = shown(*piece);
+            if (piece->source == kLiteral || (piece->source & kCounting) == 0) {
                 out = copyPadded(out, text.data(), text.size());
                 continue;
             }
@@ -140,14 +136,8 @@ char* PassTemplate::expandCounting(char* out, std::int32_t passes) const {
 
 void PassTemplate::expandInto(ChunkedOutput& output) const {
     for (const Piece& piece : pieces_) {
-        if (piece.source == kLiteral) {
-            char* out = output.room(piece.length);
-            output.commit(copyPadded(out, static_cast<const char*>(piece.bound), piece.length));
-        } else {
-            const auto* value = static_cast<const FieldValue*>(piece.bound);
-            char* out = output.room(value->text.size());
-            output.commit(copyPadded(out, value->text.data(), value->text.size()));
-        }
+        const std::string_view text = shown(piece);
+        output.commit(copyPadded(output.room(text.size()), text.data(), text.size()));
     }
 }
 

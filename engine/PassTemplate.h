@@ -37,8 +37,15 @@ public:
     // Writes one pass at `out`, which has room for sizeBound() bytes and kCopyPadding more that
     // may be overwritten.
     char* expandTo(char* out) const {
+        // A copy of its own for each kind of piece, not one through shown(): a fifth faster on
+        // a stepped count (bench/cli-vs-peers.sh).
         for (const Piece& piece : pieces_) {
-            out = copyPiece(out, piece);
+            if (piece.source == kLiteral) {
+                out = copyPadded(out, static_cast<const char*>(piece.bound), piece.length);
+            } else {
+                const auto* value = static_cast<const FieldValue*>(piece.bound);
+                out = copyPadded(out, value->text.data(), value->text.size());
+            }
         }
         return out;
     }
@@ -81,12 +88,12 @@ private:
         std::uint32_t source;
     };
 
-    static char* copyPiece(char* out, const Piece& piece) {
+    // What a bound piece writes: its literal text, or the value it shows.
+    static std::string_view shown(const Piece& piece) {
         if (piece.source == kLiteral) {
-            return copyPadded(out, static_cast<const char*>(piece.bound), piece.length);
+            return {static_cast<const char*>(piece.bound), piece.length};
         }
-        const auto* value = static_cast<const FieldValue*>(piece.bound);
-        return copyPadded(out, value->text.data(), value->text.size());
+        return static_cast<const FieldValue*>(piece.bound)->text;
     }
 
     void addLine(std::string_view line, const CounterTable& table, std::string_view lineBreak,
