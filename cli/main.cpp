@@ -66,8 +66,8 @@ std::variant<std::string, Failure> readTemplate(const Options& options) {
     const std::string shown = "'" + options.templateFile + "'";
     std::FILE* file = openForReading(options.templateFile);
     if (file == nullptr) {
-        // A name that leads nowhere is a usage error; a folder cannot be read.
-        return Failure{errno == EISDIR ? kFailed : kUsage,
+        // A name that leads nowhere is a usage error; a folder or a closed stream cannot be read.
+        return Failure{errno == EISDIR || errno == EBADF ? kFailed : kUsage,
                        "cannot read " + shown + ": " + std::strerror(errno)};
     }
     auto text = readAll(file, shown);

@@ -2,7 +2,6 @@
 #include "ExpansionRun.h"
 
 #include <algorithm>
-#include <functional>
 #include <limits>
 #include <utility>
 
@@ -29,34 +28,6 @@ std::uint64_t saturatingProduct(std::uint64_t perPass, std::int32_t iterations) 
     }
     return perPass * passes;
 }
-
-// The size of a pass as the lines are bound: their literal bytes, and each value's length times
-// the number of fields that show it, so that counting a pass does not visit every piece.
-class PassSize {
-public:
-    explicit PassSize(const PassTemplate& pass) {
-        std::vector<const FieldValue*> shown;
-        pass.addPieces(literalBytes_, shown);
-        std::sort(shown.begin(), shown.end(), std::less<>());
-        for (auto first = shown.begin(); first != shown.end();) {
-            const auto last = std::upper_bound(first, shown.end(), *first, std::less<>());
-            fields_.emplace_back(*first, static_cast<std::uint64_t>(last - first));
-            first = last;
-        }
-    }
-
-    std::uint64_t operator()() const {
-        std::uint64_t size = literalBytes_;
-        for (const auto& [value, fields] : fields_) {
-            size += fields * value->text.size();
-        }
-        return size;
-    }
-
-private:
-    std::uint64_t literalBytes_ = 0;
-    std::vector<std::pair<const FieldValue*, std::uint64_t>> fields_;
-};
 
 }  // namespace
 
@@ -107,15 +78,13 @@ void ExpansionRun::writeTo(const OutputSink& sink, std::int32_t iterations) {
 void ExpansionRun::countTo(std::uint64_t& bytes, std::int32_t iterations) {
     const std::vector<const FieldValue*>& values = counters_.values();
     pass_.bind(values);
-    PassSize passSize(pass_);
     try {
         for (std::int32_t pass = 0; pass < iterations; ++pass) {
             formatted_.update(values);
-            bytes += passSize();
+            bytes += pass_.passSize();
             counters_.advance();
             if (pass == 0) {
                 pass_.bind(values);  // as in writeTo
-                passSize = PassSize(pass_);
             }
         }
     } catch (...) {

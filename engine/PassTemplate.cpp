@@ -14,20 +14,28 @@ namespace {
 // "-2147483648"
 constexpr std::size_t kWidestInteger = 11;
 
+std::size_t countOf(std::string_view text, char c) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), c));
+}
+
 }  // namespace
 
 PassTemplate::PassTemplate(std::string_view input, const CounterTable& table,
                            std::string_view lineBreak, FormattedValues& formatted) {
-    literals_.reserve(input.size() + kCopyPadding);
+    // Reserved to the most they can take, so that growing never holds two copies at once: a
+    // field takes two carets, and a line break at most the break's size.
+    const std::size_t breaks = countOf(input, '\n') + countOf(input, '\r') + 1;
+    const std::size_t literalsBound = input.size() + breaks * lineBreak.size();
+    literals_.reserve(literalsBound + kCopyPadding);
+    pieces_.reserve(countOf(input, '^') / 2 + literalsBound / kLongestLiteral + 2);
     if (lineBreak == "\n" && input.find('\r') == std::string_view::npos) {
         addPlainLines(input, table, formatted);
     } else {
         forEachLine(input,
                     [&](std::string_view line) { addLine(line, table, lineBreak, formatted); });
     }
+    literalBytes_ = literals_.size();
     literals_.append(kCopyPadding, '\0');
-    literals_.shrink_to_fit();
-    pieces_.shrink_to_fit();
 }
 
 void PassTemplate::addLine(std::string_view line, const CounterTable& table,
@@ -52,7 +60,7 @@ void PassTemplate::addPlainLines(std::string_view input, const CounterTable& tab
                                           : std::max(pos, input.rfind('\n', caret) + 1);
         const std::string_view plain = input.substr(pos, lineStart - pos);
         addLiteral(plain);
-        lineCount_ += static_cast<std::uint64_t>(std::count(plain.begin(), plain.end(), '\n'));
+        lineCount_ += countOf(plain, '\n');
         if (caret == std::string_view::npos) {
             if (!plain.empty() && plain.back() != '\n') {
                 addLiteral("\n");
@@ -69,14 +77,15 @@ void PassTemplate::addPlainLines(std::string_view input, const CounterTable& tab
 void PassTemplate::addLiteral(std::string_view text) {
     literals_.append(text);
     while (!text.empty()) {
-        if (pieces_.empty() || pieces_.back().source != kLiteral ||
-            pieces_.back().length == kLongestLiteral) {
-            pieces_.push_back({nullptr, 0, kLiteral});
+        // A piece's literal comes before its field: a piece with a field is closed.
+        if (pieces_.empty() || pieces_.back().slot != kNoField ||
+            pieces_.back().literal == kLongestLiteral) {
+            pieces_.push_back({0, kNoField});
         }
         Piece& last = pieces_.back();
-        const auto taken = static_cast<std::uint32_t>(
-            std::min<std::size_t>(text.size(), kLongestLiteral - last.length));
-        last.length += taken;
+        const std::size_t taken = std::min(text.size(), kLongestLiteral - last.literal);
+        last.literal = static_cast<std::uint16_t>(last.literal + taken);
+        longestLiteral_ = std::max<std::size_t>(longestLiteral_, last.literal);
         text.remove_prefix(taken);
     }
 }
@@ -88,40 +97,66 @@ void PassTemplate::addField(std::string_view field, const CounterTable& table,
     if (!index) {
         return;
     }
-    const auto entry = static_cast<std::uint32_t>(*index);
-    if (parsed.format) {
-        pieces_.push_back({formatted.add(entry, *parsed.format),
-                           static_cast<std::uint32_t>(parsed.format->sizeBound()),
-                           entry | kFormatted});
-    } else {
-        pieces_.push_back({nullptr, 0, entry});
+    const auto position = static_cast<std::uint32_t>(*index);
+    const std::uint32_t slot =
+        parsed.format ? slotFor(position, formatted.add(position, *parsed.format),
+                                parsed.format->sizeBound())
+                      : slotFor(position, nullptr, 0);
+    ++slots_[slot].fields;
+    if (pieces_.empty() || pieces_.back().slot != kNoField) {
+        pieces_.push_back({0, kNoField});
     }
+    if (slot >= kWideSlot) {
+        wideSlots_.push_back(slot);
+    }
+    pieces_.back().slot = static_cast<std::uint16_t>(std::min<std::uint32_t>(slot, kWideSlot));
+}
+
+std::uint32_t PassTemplate::slotFor(std::uint32_t position, const FieldValue* formatted,
+                                    std::size_t formatBound) {
+    const auto next = static_cast<std::uint32_t>(slots_.size());
+    if (formatted != nullptr) {
+        const auto [found, added] = formattedSlots_.emplace(formatted, next);
+        if (added) {
+            slots_.push_back({position, formatted, formatBound});
+        }
+        return found->second;
+    }
+    if (position >= plainSlots_.size()) {
+        plainSlots_.resize(position + 1, 0);
+    }
+    if (plainSlots_[position] == 0) {
+        slots_.push_back({position, nullptr, 0});
+        plainSlots_[position] = next + 1;
+    }
+    return plainSlots_[position] - 1;
 }
 
 void PassTemplate::bind(const std::vector<const FieldValue*>& values,
                         const std::vector<bool>& counting) {
-    // The literals are stored in the order of their pieces.
-    const char* literal = literals_.data();
-    for (Piece& piece : pieces_) {
-        if (piece.source == kLiteral) {
-            piece.bound = literal;
-            literal += piece.length;
-        } else if ((piece.source & kFormatted) == 0) {
-            const std::uint32_t position = piece.source & kPosition;
-            piece.bound = values[position];
-            const bool counts = position < counting.size() && counting[position];
-            piece.source = position | (counts ? kCounting : 0);
-        }
+    shown_.resize(slots_.size());
+    counts_.resize(slots_.size());
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        const Slot& slot = slots_[i];
+        shown_[i] = slot.formatted != nullptr ? slot.formatted : values[slot.position];
+        counts_[i] = slot.formatted == nullptr && slot.position < counting.size() &&
+                     counting[slot.position];
     }
 }
 
 char* PassTemplate::expandCounting(char* out, std::int32_t passes) const {
-    const Piece* const begin = pieces_.data();
-    const Piece* const end = begin + pieces_.size();
     for (std::int32_t raise = 0; raise < passes; ++raise) {
-        for (const Piece* piece = begin; piece != end; ++piece) {
-            const std::string_view text = shown(*piece);
-            if (piece->source == kLiteral || (piece->source & kCounting) == 0) {
+        const char* literal = literals_.data();
+        const std::uint32_t* wide = wideSlots_.data();
+        for (const Piece piece : pieces_) {
+            out = copyPadded(out, literal, piece.literal);
+            literal += piece.literal;
+            if (piece.slot == kNoField) {
+                continue;
+            }
+            const std::uint32_t slot = slotOf(piece, wide);
+            const std::string_view text = shown_[slot]->text;
+            if (!counts_[slot]) {
                 out = copyPadded(out, text.data(), text.size());
                 continue;
             }
@@ -135,44 +170,45 @@ char* PassTemplate::expandCounting(char* out, std::int32_t passes) const {
 }
 
 void PassTemplate::expandInto(ChunkedOutput& output) const {
-    for (const Piece& piece : pieces_) {
-        const std::string_view text = shown(piece);
-        output.commit(copyPadded(output.room(text.size()), text.data(), text.size()));
-    }
-}
-
-void PassTemplate::addPieces(std::uint64_t& literalBytes,
-                             std::vector<const FieldValue*>& shown) const {
-    literalBytes += literals_.size() - kCopyPadding;
-    for (const Piece& piece : pieces_) {
-        if (piece.source != kLiteral) {
-            shown.push_back(static_cast<const FieldValue*>(piece.bound));
+    const char* literal = literals_.data();
+    const std::uint32_t* wide = wideSlots_.data();
+    for (const Piece piece : pieces_) {
+        output.commit(copyPadded(output.room(piece.literal), literal, piece.literal));
+        literal += piece.literal;
+        if (piece.slot != kNoField) {
+            const std::string_view text = shown_[slotOf(piece, wide)]->text;
+            output.commit(copyPadded(output.room(text.size()), text.data(), text.size()));
         }
     }
 }
 
-std::size_t PassTemplate::pieceBound(const Piece& piece,
-                                     const std::vector<const FieldValue*>& values) const {
-    if (piece.source == kLiteral) {
-        return piece.length;
+std::uint64_t PassTemplate::passSize() const {
+    std::uint64_t size = literalBytes_;
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        size += slots_[i].fields * shown_[i]->text.size();
     }
+    return size;
+}
+
+std::size_t PassTemplate::slotBound(const Slot& slot,
+                                    const std::vector<const FieldValue*>& values) const {
     // A formatted field shows a value that is not a number as it stands.
-    const std::size_t text = values[piece.source & kPosition]->text.size();
-    return std::max(text, (piece.source & kFormatted) != 0 ? piece.length : kWidestInteger);
+    const std::size_t text = values[slot.position]->text.size();
+    return std::max(text, slot.formatted != nullptr ? slot.formatBound : kWidestInteger);
 }
 
 std::size_t PassTemplate::sizeBound(const std::vector<const FieldValue*>& values) const {
-    std::size_t size = 0;
-    for (const Piece& piece : pieces_) {
-        size += pieceBound(piece, values);
+    std::size_t size = literalBytes_;
+    for (const Slot& slot : slots_) {
+        size += slot.fields * slotBound(slot, values);
     }
     return size;
 }
 
 std::size_t PassTemplate::largestPiece(const std::vector<const FieldValue*>& values) const {
-    std::size_t largest = 0;
-    for (const Piece& piece : pieces_) {
-        largest = std::max(largest, pieceBound(piece, values));
+    std::size_t largest = longestLiteral_;
+    for (const Slot& slot : slots_) {
+        largest = std::max(largest, slotBound(slot, values));
     }
     return largest;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ChunkedOutput.h"
@@ -16,11 +17,12 @@ namespace tally {
 
 class CounterTable;
 
-// The template lines of one pass resolved once against a counter table into literal pieces and
-// references to values: a table position, or for a formatted field the run's formatted value of
-// it. Each pass is then a few copies. Literal text runs on across line ends (each line ends with
-// the line break), so the template costs about its own size whatever its number of lines. Valid
-// while no entry is added to or removed from the table; a run only replaces entries in place.
+// The template lines of one pass resolved once against a counter table: literal text, and the
+// fields as slots, one for each distinct thing a field shows (a table position, or a formatted
+// value of one). Each pass is then a few copies. Literal text runs on across line ends (each
+// line ends with the line break), and a piece of the template takes 4 bytes, so the template
+// costs at most about twice its own size whatever its number of lines or fields. Valid while no
+// entry is added to or removed from the table; a run only replaces entries in place.
 class PassTemplate {
 public:
     PassTemplate(std::string_view input, const CounterTable& table, std::string_view lineBreak,
@@ -28,23 +30,23 @@ public:
 
     std::uint64_t lineCount() const { return lineCount_; }
 
-    // Points the pieces at what they show: their own literal text, or the table's values by
-    // position in `values`. Every value must be followed by kCopyPadding bytes that may be read.
-    // `counting` marks the positions whose values count up by one a pass, for expandCounting().
-    // Needed before writing, and again when the template has moved or `values` points elsewhere.
+    // Points the slots at what they show: the table's values by position in `values`, or
+    // their formatted values. Every value must be followed by kCopyPadding bytes that may be
+    // read. `counting` marks the positions whose values count up by one a pass, for
+    // expandCounting(). Needed before writing, and again when `values` points elsewhere.
     void bind(const std::vector<const FieldValue*>& values, const std::vector<bool>& counting = {});
 
     // Writes one pass at `out`, which has room for sizeBound() bytes and kCopyPadding more that
     // may be overwritten.
     char* expandTo(char* out) const {
-        // A copy of its own for each kind of piece, not one through shown(): a fifth faster on
-        // a stepped count (bench/cli-vs-peers.sh).
-        for (const Piece& piece : pieces_) {
-            if (piece.source == kLiteral) {
-                out = copyPadded(out, static_cast<const char*>(piece.bound), piece.length);
-            } else {
-                const auto* value = static_cast<const FieldValue*>(piece.bound);
-                out = copyPadded(out, value->text.data(), value->text.size());
+        const char* literal = literals_.data();
+        const std::uint32_t* wide = wideSlots_.data();
+        for (const Piece piece : pieces_) {
+            out = copyPadded(out, literal, piece.literal);
+            literal += piece.literal;
+            if (piece.slot != kNoField) {
+                const std::string_view text = shown_[slotOf(piece, wide)]->text;
+                out = copyPadded(out, text.data(), text.size());
             }
         }
         return out;
@@ -58,9 +60,8 @@ public:
     // Writes one pass a piece at a time, for a pass that does not fit a chunk.
     void expandInto(ChunkedOutput& output) const;
 
-    // Adds the bytes every pass writes whatever the values, and the value each field shows as
-    // bound.
-    void addPieces(std::uint64_t& literalBytes, std::vector<const FieldValue*>& shown) const;
+    // Exactly the bytes a pass writes with the values as bound.
+    std::uint64_t passSize() const;
 
     // The most bytes one pass can take while every value is a whole number or, as text, no
     // longer than in `values`.
@@ -70,30 +71,26 @@ public:
     std::size_t largestPiece(const std::vector<const FieldValue*>& values) const;
 
 private:
-    static constexpr std::uint32_t kLiteral = UINT32_MAX;
-    static constexpr std::uint32_t kFormatted = std::uint32_t{1} << 31u;
-    static constexpr std::uint32_t kCounting = std::uint32_t{1} << 30u;
-    static constexpr std::uint32_t kPosition = kCounting - 1;
-    // Longer literal text is cut into pieces of this size, so that no write asks a chunk for
-    // more.
-    static constexpr std::uint32_t kLongestLiteral = std::uint32_t{64} << 10u;
-
+    // Literal text, then a field's slot or kNoField. A slot past kWideSlot is written as
+    // kWideSlot and kept in wideSlots_, in the order of the pieces.
     struct Piece {
-        // A literal's text, a field's value, or a formatted field's own formatted value.
-        const void* bound;
-        // A literal's length, or a formatted field's widest text.
-        std::uint32_t length;
-        // kLiteral, or the field's table position, with kFormatted set for a formatted field
-        // and kCounting for a counting one.
-        std::uint32_t source;
+        std::uint16_t literal;
+        std::uint16_t slot;
+    };
+    static constexpr std::uint16_t kNoField = UINT16_MAX;
+    static constexpr std::uint16_t kWideSlot = UINT16_MAX - 1;
+    static constexpr std::size_t kLongestLiteral = UINT16_MAX;
+
+    // What a slot shows: a table position's value, or a formatted value of it.
+    struct Slot {
+        std::uint32_t position;
+        const FieldValue* formatted;  // nullptr for the plain value
+        std::size_t formatBound;      // the formatted text's widest
+        std::uint64_t fields = 0;     // how many fields of a pass show it
     };
 
-    // What a bound piece writes: its literal text, or the value it shows.
-    static std::string_view shown(const Piece& piece) {
-        if (piece.source == kLiteral) {
-            return {static_cast<const char*>(piece.bound), piece.length};
-        }
-        return static_cast<const FieldValue*>(piece.bound)->text;
+    std::uint32_t slotOf(const Piece piece, const std::uint32_t*& wide) const {
+        return piece.slot == kWideSlot ? *wide++ : piece.slot;
     }
 
     void addLine(std::string_view line, const CounterTable& table, std::string_view lineBreak,
@@ -102,12 +99,25 @@ private:
                        FormattedValues& formatted);
     void addLiteral(std::string_view text);
     void addField(std::string_view field, const CounterTable& table, FormattedValues& formatted);
-    std::size_t pieceBound(const Piece& piece, const std::vector<const FieldValue*>& values) const;
+    std::uint32_t slotFor(std::uint32_t position, const FieldValue* formatted,
+                          std::size_t formatBound);
+    std::size_t slotBound(const Slot& slot, const std::vector<const FieldValue*>& values) const;
 
     // Followed by kCopyPadding bytes that no piece shows, so that a literal may be copied with
     // a fixed-size move.
     std::string literals_;
     std::vector<Piece> pieces_;
+    std::vector<std::uint32_t> wideSlots_;
+    std::vector<Slot> slots_;
+    // The slots made so far: by table position for plain values (plus one; 0 for none yet),
+    // by formatted value for the others.
+    std::vector<std::uint32_t> plainSlots_;
+    std::unordered_map<const FieldValue*, std::uint32_t> formattedSlots_;
+    // As bound: what each slot shows, and whether it counts up by one a pass.
+    std::vector<const FieldValue*> shown_;
+    std::vector<bool> counts_;
+    std::uint64_t literalBytes_ = 0;
+    std::size_t longestLiteral_ = 0;
     std::uint64_t lineCount_ = 0;
 };
 

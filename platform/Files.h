@@ -7,7 +7,7 @@
 namespace tally {
 
 // Opens the file named in UTF-8 for reading bytes; nullptr with errno set when that fails, EISDIR
-// for a folder.
+// for a folder. A name such as /dev/stdin reads the stream itself, and EBADF when it is closed.
 std::FILE* openForReading(const std::string& path);
 
 }  // namespace tally

@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <optional>
 #include <utility>
+#include <vector>
 
+#include "DescriptorNames_linux.h"
 #include "OutputFile.h"
 
 namespace tally {
@@ -18,9 +24,13 @@ namespace {
 constexpr int kPipeBytes = 1 << 20;
 constexpr int kMostLinks = 40;
 
-[[noreturn]] void fail(const std::string& shown, int error) {
+[[noreturn]] void failBecause(const std::string& shown, const std::string& reason, int error) {
     const std::string target = shown.empty() ? "write error" : "cannot write '" + shown + "'";
-    throw WriteError(target + ": " + std::strerror(error), error == EPIPE);
+    throw WriteError(target + ": " + reason, error == EPIPE);
+}
+
+[[noreturn]] void fail(const std::string& shown, int error) {
+    failBecause(shown, std::strerror(error), error);
 }
 
 std::string folderOf(const std::string& path) {
@@ -37,7 +47,6 @@ std::string baseNameOf(const std::string& path) { return path.substr(path.rfind(
 // it in the handler.
 char pendingTemporary[PATH_MAX + 1];
 volatile std::sig_atomic_t temporaryPending = 0;
-constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 void removeTemporaryAndDie(int signal) {
     if (temporaryPending != 0) {
@@ -47,6 +56,19 @@ void removeTemporaryAndDie(int signal) {
     std::raise(signal);
 }
 
+// Every signal whose default action ends the program and that a handler can catch; SIGKILL
+// cannot be caught.
+std::vector<int> endingSignals() {
+    std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,
+                                SIGBUS,  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE,
+                                SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM,
+                                SIGPROF, SIGIO,   SIGPWR,    SIGSYS};
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+        signals.push_back(signal);
+    }
+    return signals;
+}
+
 void rememberTemporary(const std::string& name) {
     if (name.size() > PATH_MAX) {
         return;
@@ -54,7 +76,7 @@ void rememberTemporary(const std::string& name) {
     temporaryPending = 0;
     std::memcpy(pendingTemporary, name.c_str(), name.size() + 1);
     temporaryPending = 1;
-    for (const int signal : kCleanedSignals) {
+    for (const int signal : endingSignals()) {
         // A signal the program was started with ignored (nohup, a background job) stays so.
         struct sigaction old {};
         if (sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) {
@@ -69,9 +91,25 @@ void rememberTemporary(const std::string& name) {
 
 void forgetTemporary() { temporaryPending = 0; }
 
+// ".NAME.XXXXXX" beside `target`, with NAME cut where the whole would pass the folder's limit
+// on a name (a 250-byte name is allowed, and its temporary must be too). The cut keeps whole
+// UTF-8 characters.
+std::string temporaryPattern(const std::string& target) {
+    const std::string folder = folderOf(target);
+    const std::string base = baseNameOf(target);
+    const long limit = pathconf(folder.c_str(), _PC_NAME_MAX);
+    const std::size_t most = limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+    const std::size_t decoration = std::strlen("..XXXXXX");
+    std::size_t kept = std::min(base.size(), most > decoration ? most - decoration : 0);
+    while (kept > 0 && kept < base.size() && (static_cast<unsigned char>(base[kept]) & 0xC0) == 0x80) {
+        --kept;
+    }
+    return folder + "/." + base.substr(0, kept) + ".XXXXXX";
+}
+
 // A hidden name beside `target`, made and opened; -1 with errno when that fails.
 int makeNamedTemporary(const std::string& target, std::string& name) {
-    name = folderOf(target) + "/." + baseNameOf(target) + ".XXXXXX";
+    name = temporaryPattern(target);
     const int fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd >= 0) {
         rememberTemporary(name);
@@ -91,16 +129,20 @@ mode_t currentUmask() {
 
 struct Resolved {
     std::string path;
-    // The path leads through /proc or /dev/fd to a file the process already has open.
+    // The path names one of this process's descriptors.
+    std::optional<int> descriptor;
+    // The path leads through /proc or /dev/fd to a file another process has open.
     bool openFile = false;
 };
 
 // Follows `path` through its links to the file they name, as a save must: the link stays.
 Resolved resolveLinks(const std::string& shown) {
-    Resolved resolved{shown};
+    Resolved resolved{shown, std::nullopt};
     for (int links = 0;; ++links) {
+        resolved.descriptor = descriptorNamed(resolved.path);
         struct stat status {};
-        if (lstat(resolved.path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+        if (resolved.descriptor || lstat(resolved.path.c_str(), &status) != 0 ||
+            !S_ISLNK(status.st_mode)) {
             return resolved;
         }
         if (links == kMostLinks) {
@@ -112,12 +154,31 @@ Resolved resolveLinks(const std::string& shown) {
             fail(shown, errno);
         }
         target.resize(static_cast<std::size_t>(size));
-        if (target.rfind("/proc/", 0) == 0 || target.rfind("/dev/fd/", 0) == 0) {
-            resolved.openFile = true;
+        resolved.path = target.front() == '/' ? target : folderOf(resolved.path) + "/" + target;
+        if (!resolved.descriptor && (target.rfind("/proc/", 0) == 0 || target.rfind("/dev/fd/", 0) == 0)) {
+            resolved.descriptor = descriptorNamed(resolved.path);
+            resolved.openFile = !resolved.descriptor;
             return resolved;
         }
-        resolved.path = target.front() == '/' ? target : folderOf(resolved.path) + "/" + target;
     }
+}
+
+bool writable(int descriptor) {
+    const int flags = fcntl(descriptor, F_GETFL);
+    return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
+}
+
+// Standard output or standard error when it is open on `file` for writing: the output then goes
+// through it, at its position, as the shell's own redirection has it.
+std::optional<int> streamOpenOn(const struct stat& file) {
+    for (const int descriptor : {STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat open {};
+        if (writable(descriptor) && fstat(descriptor, &open) == 0 && open.st_dev == file.st_dev &&
+            open.st_ino == file.st_ino) {
+            return descriptor;
+        }
+    }
+    return std::nullopt;
 }
 
 // A file in a folder with the sticky bit can be replaced only by its owner or the folder's.
@@ -126,6 +187,81 @@ bool stickyForbids(const std::string& path, const struct stat& file) {
     const uid_t user = geteuid();
     return stat(folderOf(path).c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) != 0 &&
            user != 0 && file.st_uid != user && folder.st_uid != user;
+}
+
+std::uint64_t attributesOf(const std::string& path) {
+    struct statx status {};
+    if (statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS, &status) != 0) {
+        return 0;
+    }
+    return status.stx_attributes & status.stx_attributes_mask;
+}
+
+// Why the system would refuse to rename a new file over `path`, found before the run instead of
+// after it; nullptr when nothing does.
+const char* renameRefusal(const std::string& path) {
+    const std::uint64_t file = attributesOf(path);
+    if ((file & STATX_ATTR_IMMUTABLE) != 0) {
+        return "the file is immutable";
+    }
+    if ((file & STATX_ATTR_APPEND) != 0) {
+        return "the file is append-only";
+    }
+    if ((attributesOf(folderOf(path)) & (STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND)) != 0) {
+        return "its folder is immutable or append-only";
+    }
+    return nullptr;
+}
+
+// A file that cannot be replaced by another but only written into: the root of a mount (a file
+// mounted over another, as a container's /etc/hosts), a file on another device than its folder,
+// and the kernel's own files in /proc and /sys.
+bool writtenInPlace(const std::string& path, const struct stat& file) {
+    struct stat folder {};
+    struct statfs system {};
+    const std::string folderPath = folderOf(path);
+    return (attributesOf(path) & STATX_ATTR_MOUNT_ROOT) != 0 ||
+           (stat(folderPath.c_str(), &folder) == 0 && folder.st_dev != file.st_dev) ||
+           (statfs(folderPath.c_str(), &system) == 0 &&
+            (system.f_type == PROC_SUPER_MAGIC || system.f_type == SYSFS_MAGIC));
+}
+
+// The names of a file's extended attributes: `list` fills a buffer as listxattr does.
+template <typename List>
+std::optional<std::vector<std::string>> attributeNames(List list) {
+    std::string names;
+    for (;;) {
+        const ssize_t size = list(nullptr, 0);
+        if (size < 0) {
+            if (errno == ENOTSUP) {
+                return std::vector<std::string>();
+            }
+            return std::nullopt;
+        }
+        names.resize(static_cast<std::size_t>(size));
+        const ssize_t got = list(names.data(), names.size());
+        if (got >= 0) {
+            names.resize(static_cast<std::size_t>(got));
+            break;
+        }
+        if (errno != ERANGE) {
+            return std::nullopt;
+        }
+    }
+    std::vector<std::string> result;
+    for (std::size_t start = 0; start < names.size();) {
+        const std::size_t end = names.find('\0', start);
+        result.push_back(names.substr(start, end - start));
+        start = end + 1;
+    }
+    return result;
+}
+
+// Labels the system keeps to itself (security.*, trusted.*) are carried only where the process
+// may set them; the rest (user.*, the ACL) are the file's, and losing one would change who may
+// do what with it.
+bool mayBeLeft(const std::string& name) {
+    return name.rfind("security.", 0) == 0 || name.rfind("trusted.", 0) == 0;
 }
 
 }  // namespace
@@ -157,11 +293,26 @@ struct OutputFile::State {
         fail(shown, error);
     }
 
-    void openInPlace(int flags) {
-        fd = open(shown.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | flags);
+    [[noreturn]] void failBecauseOf(const std::string& reason, int error) {
+        dropTemporary();
+        failBecause(shown, reason + ": " + std::strerror(error), error);
+    }
+
+    void openInPlace(const std::string& path, int flags) {
+        fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | flags);
         if (fd < 0) {
             fail(shown, errno);
         }
+    }
+
+    void writeThrough(int descriptor) {
+        // A closed stream is kept unusable under its number, so it shows as not open for
+        // writing; the run would fail on it anyway.
+        if (!writable(descriptor)) {
+            fail(shown, EBADF);
+        }
+        fd = descriptor;
+        ownsFd = false;
     }
 
     void openTemporary() {
@@ -178,13 +329,58 @@ struct OutputFile::State {
         }
     }
 
-    // The new file takes the old one's permissions and, where the process may set it, its
-    // owner, as an editor's save does.
-    void keepOwnerAndMode(const struct stat& old) const {
+    // The new file takes the old one's owner where the process may set it, then its extended
+    // attributes (a change of owner drops some), then its mode, as an editor's save does.
+    void keepWhatTheFileHad(const struct stat& old) {
         if (fchown(fd, old.st_uid, old.st_gid) != 0) {
             [[maybe_unused]] const int ignored = fchown(fd, static_cast<uid_t>(-1), old.st_gid);
         }
-        fchmod(fd, old.st_mode & 07777);
+        keepAttributes();
+        if (fchmod(fd, old.st_mode & 07777) != 0) {
+            failBecauseOf("cannot keep its permissions", errno);
+        }
+    }
+
+    void keepAttributes() {
+        const auto old = attributeNames(
+            [&](char* list, std::size_t size) { return listxattr(target.c_str(), list, size); });
+        const auto inherited =
+            attributeNames([&](char* list, std::size_t size) { return flistxattr(fd, list, size); });
+        if (!old || !inherited) {
+            failBecauseOf("cannot read its extended attributes", errno);
+        }
+        // What the new file took from its folder (a default ACL) but the old one lacks goes.
+        for (const std::string& name : *inherited) {
+            if (std::find(old->begin(), old->end(), name) == old->end() &&
+                fremovexattr(fd, name.c_str()) != 0 && !mayBeLeft(name)) {
+                failBecauseOf("cannot drop the extended attribute '" + name + "'", errno);
+            }
+        }
+        for (const std::string& name : *old) {
+            if (!copyAttribute(name) && !mayBeLeft(name)) {
+                failBecauseOf("cannot keep its extended attribute '" + name + "'", errno);
+            }
+        }
+    }
+
+    bool copyAttribute(const std::string& name) const {
+        std::string value;
+        for (;;) {
+            const ssize_t size = getxattr(target.c_str(), name.c_str(), nullptr, 0);
+            if (size < 0) {
+                return false;
+            }
+            value.resize(static_cast<std::size_t>(size));
+            const ssize_t got = getxattr(target.c_str(), name.c_str(), value.data(), value.size());
+            if (got >= 0) {
+                value.resize(static_cast<std::size_t>(got));
+                break;
+            }
+            if (errno != ERANGE) {
+                return false;
+            }
+        }
+        return fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) == 0;
     }
 
     void linkUnnamed() {
@@ -221,9 +417,16 @@ OutputFile OutputFile::standardOutput() {
 }
 
 OutputFile OutputFile::replacing(const std::string& path) {
+    if (path == "-") {
+        return standardOutput();
+    }
     auto state = std::make_unique<State>();
     state->shown = path;
     const Resolved resolved = resolveLinks(path);
+    if (resolved.descriptor) {
+        state->writeThrough(*resolved.descriptor);
+        return OutputFile(std::move(state));
+    }
     struct stat old {};
     const bool exists = stat(resolved.path.c_str(), &old) == 0;
     if (!exists && errno != ENOENT) {
@@ -232,16 +435,29 @@ OutputFile OutputFile::replacing(const std::string& path) {
     if (exists && S_ISDIR(old.st_mode)) {
         fail(path, EISDIR);
     }
-    if (resolved.openFile || (exists && !S_ISREG(old.st_mode))) {
-        state->openInPlace(S_ISREG(old.st_mode) ? O_APPEND : 0);
+    if (const auto stream = exists ? streamOpenOn(old) : std::nullopt) {
+        state->writeThrough(*stream);
         return OutputFile(std::move(state));
     }
-    // As the shell's `>` would: by the effective user.
-    if (exists && faccessat(AT_FDCWD, resolved.path.c_str(), W_OK, AT_EACCESS) != 0) {
-        fail(path, errno);
+    if (resolved.openFile || (exists && !S_ISREG(old.st_mode))) {
+        state->openInPlace(resolved.path, S_ISREG(old.st_mode) ? O_APPEND : 0);
+        return OutputFile(std::move(state));
     }
-    if (exists && stickyForbids(resolved.path, old)) {
-        fail(path, EPERM);
+    if (exists) {
+        if (const char* refusal = renameRefusal(resolved.path)) {
+            failBecause(path, refusal, EPERM);
+        }
+        // As the shell's `>` would: by the effective user.
+        if (faccessat(AT_FDCWD, resolved.path.c_str(), W_OK, AT_EACCESS) != 0) {
+            fail(path, errno);
+        }
+        if (stickyForbids(resolved.path, old)) {
+            fail(path, EPERM);
+        }
+        if (writtenInPlace(resolved.path, old)) {
+            state->openInPlace(resolved.path, O_TRUNC);
+            return OutputFile(std::move(state));
+        }
     }
     state->target = resolved.path;
     state->openTemporary();
@@ -249,7 +465,7 @@ OutputFile OutputFile::replacing(const std::string& path) {
         fail(path, errno);
     }
     if (exists) {
-        state->keepOwnerAndMode(old);
+        state->keepWhatTheFileHad(old);
     }
     return OutputFile(std::move(state));
 }

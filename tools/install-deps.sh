@@ -18,6 +18,7 @@ else
         libgtest-dev libgmock-dev libbenchmark-dev
         fonts-dejavu-core fonts-liberation2 xvfb xauth xdotool xclip
         dpkg-dev desktop-file-utils appstream lintian x11-utils hyperfine mawk strace
+        acl attr time e2fsprogs python3
     )
 fi
 

@@ -10,11 +10,36 @@ set -uo pipefail
 
 cli=$1
 linux_cli=${2:-}
+
+# The rows run in a child bounded in time, so that this shell outlives it and removes what it
+# left even when the rows hang: CTest's own timeout would kill the shell with no clean-up. Every
+# run a row means to stop is bounded in size too, so a missed signal costs megabytes.
+if [[ -z ${CLI_PROCESS_WORK:-} ]]; then
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    chmod 755 "$work"  # another user's rows below reach into it
+    CLI_PROCESS_WORK=$work timeout -k 10 "${CLI_PROCESS_SECONDS:-540}" "$0" "$@"
+    status=$?
+    [[ $status -eq 124 ]] && echo "FAIL: the rows did not finish in ${CLI_PROCESS_SECONDS:-540} s"
+    pkill -KILL -f "$work" 2> /dev/null
+    exit "$status"
+fi
+work=$CLI_PROCESS_WORK
+
 # Faults are injected with strace, under which LeakSanitizer cannot work.
 traced() { ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -o /dev/null "$@"; }
-work=$(mktemp -d)
-chmod 755 "$work"  # another user's rows below reach into it
-trap 'rm -rf "$work"' EXIT
+# As on a system without /proc, where the output goes through a named temporary.
+without_proc() {
+    traced -e trace=access -e inject=access:error=ENOENT "$@"
+}
+# Polls `condition` (eval'd) until it holds, for at most 30 s.
+wait_for() {
+    local deadline=$((SECONDS + 30))
+    until eval "$1"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.05
+    done
+}
 passed=0
 failed=0
 check() {  # name, condition
@@ -84,7 +109,7 @@ check "template from standard input" "[[ \$(\"$cli\" -r 1-2 -n 2 < \"$work/templ
 check "template from a file" "[[ \$(\"$cli\" -r 1-2 -n 2 \"$work/template\" | tr '\n' ' ') == 'a1 b1 c1 a2 b2 c2 ' ]]"
 check "help" "\"$cli\" --help | grep -q '^Usage: tallyloom-cli'"
 
-"$cli" -r 1-1000000000 -n 2000000000 -e '^0^' 2> "$work/err" | head -n 2 > "$work/out"
+"$cli" -r 1-10000000 -n 10000000 -e '^0^' 2> "$work/err" | head -n 2 > "$work/out"
 check "| head: first lines" "[[ \$(tr '\n' ' ' < \"$work/out\") == '1 2 ' ]]"
 check "| head: quiet" "[[ ! -s \"$work/err\" ]]"
 
@@ -117,10 +142,31 @@ traced -e trace=write -e inject=write:error=ENOSPC:when=2 \
     "$cli" -r 1-9 -n 100000 -e 'v=^0^' -o "$work/out.txt" 2> "$work/err"
 check "-o after an error leaves the file" "[[ \$(cat \"$work/out.txt\") == old ]]"
 check "-o after an error: message" "[[ \$(cat \"$work/err\") == \"tallyloom-cli: cannot write '$work/out.txt': No space left on device\" ]]"
-"$cli" -r 1-100000000 -n 2000000000 -e '^0^' -o "$work/out.txt" & pid=$!
-sleep 0.5; kill -9 "$pid"; wait "$pid" 2> /dev/null
+# A run that a signal is to end: every write waits a second, so it is still going when the
+# signal comes, and a missed one ends in seconds with 2 MB written. Python gives back the default
+# action of the signals that a background job (or Python itself) ignores. Sets $tracer, and
+# $runner to the program's process once it has opened `target`.
+stopped_run() {  # target, then strace's options
+    local target=$1
+    shift
+    python3 -c 'import os, signal, sys
+for number in range(1, signal.NSIG):
+    try: signal.signal(number, signal.SIG_DFL)
+    except (OSError, ValueError): pass
+os.execvp(sys.argv[1], sys.argv[1:])' \
+        env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        strace -o /dev/null -e inject=write:delay_enter=1000000 "$@" \
+        "$cli" -r 1-300000 -n 300000 -e '^0^' -o "$target" 2> /dev/null & tracer=$!
+    runner=
+    wait_for "runner=\$(pgrep -P $tracer) && [[ -n \$(find /proc/\$runner/fd -lname '$(dirname "$target")/*' 2> /dev/null) ]]" ||
+        echo "FAIL: the run under strace did not open its output"
+}
+echo old > "$work/out.txt"
+stopped_run "$work/out.txt" -e trace=write
+kill -KILL "$runner"
+wait "$tracer" 2> /dev/null
 check "-o after SIGKILL leaves the file" "[[ \$(cat \"$work/out.txt\") == old ]]"
-check "-o leaves no temporary file" "[[ \$(ls \"$work\" | grep -c out.txt) -eq 1 ]]"
+check "-o leaves no temporary file" "[[ \$(ls -A \"$work\" | grep -c out.txt) -eq 1 ]]"
 "$cli" -r 1-3 -n 3 -e '^0^' -o "$work/out.txt"
 check "-o writes the file" "[[ \$(cat \"$work/out.txt\" | tr '\n' ' ') == '1 2 3 ' ]]"
 
@@ -140,6 +186,66 @@ check "-o a new file: 0666 less the umask" "[[ \$(stat -c %a \"$work/new-file\")
 chmod 604 "$work/target"
 "$cli" -e x -o "$work/target"
 check "-o a file: keeps its mode" "[[ \$(stat -c %a \"$work/target\") == 604 ]]"
+ln -f "$work/target" "$work/second-name"
+"$cli" -e new -o "$work/target"
+check "-o a file with a second name: a new file, the other name keeps the old text" "[[ \$(cat \"$work/target\") == new && \$(cat \"$work/second-name\") == x ]]"
+
+# -o keeps the ACL and the extended attributes: a 640 file whose ACL lets user 65534 write
+# would otherwise come back as 660 with no ACL, writable by its whole group.
+echo old > "$work/acl" && chmod 640 "$work/acl"
+if setfacl -m u:65534:rw- "$work/acl" 2> /dev/null && setfattr -n user.tag -v kept "$work/acl" 2> /dev/null; then
+    getfacl -pn "$work/acl" > "$work/acl.before"
+    "$cli" -e new -o "$work/acl"
+    check "-o keeps the ACL" "[[ \$(cat \"$work/acl\") == new ]] && getfacl -pn \"$work/acl\" | cmp -s - \"$work/acl.before\""
+    check "-o keeps the mode bits with an ACL" "[[ \$(stat -c %a \"$work/acl\") == 660 ]]"
+    check "-o keeps user attributes" "[[ \$(getfattr --absolute-names --only-values -n user.tag \"$work/acl\") == kept ]]"
+    # What cannot be carried over replaces nothing.
+    traced -e trace=fsetxattr -e inject=fsetxattr:error=EPERM "$cli" -e newer -o "$work/acl" 2> "$work/err"
+    status=$?
+    check "-o when an attribute cannot be kept: status $status" "[[ $status -eq 1 && \$(cat \"$work/acl\") == new ]]"
+    check "-o when an attribute cannot be kept: message «$(cat "$work/err")»" "[[ \$(cat \"$work/err\") == \"tallyloom-cli: cannot write '$work/acl': cannot keep its extended attribute '\"*\"': Operation not permitted\" ]]"
+    check "-o when an attribute cannot be kept: no temporary" "[[ \$(ls -A \"$work\" | grep -c '^\\.acl') -eq 0 ]]"
+    # A folder's default ACL is not given to a file that had none.
+    mkdir "$work/defaults" && echo old > "$work/defaults/plain" && setfacl -d -m u:65534:rwx "$work/defaults"
+    "$cli" -e new -o "$work/defaults/plain"
+    check "-o does not add the folder's default ACL" "[[ \$(cat \"$work/defaults/plain\") == new ]] && ! getfacl -pn \"$work/defaults/plain\" | grep -q '^user:65534'"
+else
+    echo "SKIPPED: ACLs and extended attributes: this file system has none"
+fi
+
+# A target that is the standard output or error the program was given is written through it,
+# at its position, however it is named; a closed one fails as it does without -o.
+for target in /dev/stdout /dev/fd/1 /proc/self/fd/1 "$work/log" -; do
+    (exec > "$work/log"; echo start; "$cli" -r 1-3 -n 3 -e 'row ^0^' -o "$target"; echo done)
+    check "-o $target as standard output: in order" "[[ \$(tr '\n' ' ' < \"$work/log\") == 'start row 1 row 2 row 3 done ' ]]"
+done
+check "-o -: no file named -" "[[ ! -e ./- && ! -e \"$work/-\" ]]"
+(exec 2> "$work/log"; echo start >&2; "$cli" -r 1-2 -n 2 -e '^0^' -o /dev/stderr; echo done >&2)
+check "-o /dev/stderr: in order" "[[ \$(tr '\n' ' ' < \"$work/log\") == 'start 1 2 done ' ]]"
+for target in /dev/stdout /dev/fd/1 /proc/self/fd/1; do
+    "$cli" -e x -o "$target" >&- 2> "$work/err"
+    status=$?
+    check "-o $target, closed: status $status" "[[ $status -eq 1 && \$(cat \"$work/err\") == \"tallyloom-cli: cannot write '$target': Bad file descriptor\" ]]"
+done
+"$cli" -e x -o /dev/stderr 2>&-
+status=$?
+check "-o /dev/stderr, closed: status $status" "[[ $status -eq 1 ]]"
+"$cli" -r 1-2 /dev/stdin <&- 2> "$work/err"
+status=$?
+check "/dev/stdin, closed: status $status" "[[ $status -eq 1 && \$(cat \"$work/err\") == \"tallyloom-cli: cannot read '/dev/stdin': Bad file descriptor\" ]]"
+echo 'in ^0^' | "$cli" -r 4-5 /dev/stdin > "$work/out"
+check "/dev/stdin: the template" "[[ \$(cat \"$work/out\") == 'in 4' ]]"
+
+# Every name the system allows can be written, with or without an unnamed temporary: the
+# temporary's own name is cut to fit.
+long=$(printf '字%.0s' {1..82}).txt
+longest=$(printf 'n%.0s' {1..255})
+for name in "$long" "$longest"; do
+    "$cli" -e x -o "$work/$name"
+    check "-o a name of ${#name} characters" "[[ \$(cat \"$work/$name\") == x ]]"
+    without_proc "$cli" -e y -o "$work/$name"
+    check "-o a name of ${#name} characters, named temporary" "[[ \$(cat \"$work/$name\") == y && \$(ls -A \"$work\" | grep -c '^\\.') -eq 0 ]]"
+done
 
 # Faults no ordinary command line reaches, injected: a read error in the middle of the template,
 # and a system without /proc, where the output goes through a named temporary.
@@ -151,21 +257,15 @@ status=$?
 check "read error: status $status" "[[ $status -eq 1 ]]"
 check "read error: message" "[[ \$(cat \"$work/err\") == \"tallyloom-cli: cannot read '$work/big.template': Input/output error\" ]]"
 check "read error: -o untouched" "[[ \$(cat \"$work/out.txt\") == old ]]"
-without_proc() {
-    traced -e trace=access -e inject=access:error=ENOENT "$@"
-}
 (umask 022 && without_proc "$cli" -e x -o "$work/named")
 check "named temporary: the file, 0644" "[[ \$(cat \"$work/named\") == x && \$(stat -c %a \"$work/named\") == 644 ]]"
-for signal in INT TERM HUP; do
+# Every signal that ends the program and can be caught removes the named temporary.
+ulimit -c 0
+for signal in INT TERM HUP QUIT PIPE USR1 USR2 ALRM XFSZ XCPU VTALRM PROF RTMIN; do
     echo old > "$work/out.txt"
-    # A background job starts with SIGINT ignored; python gives the program the default back.
-    python3 -c 'import os, signal, sys; signal.signal(signal.SIGINT, signal.SIG_DFL); os.execvp(sys.argv[1], sys.argv[1:])' \
-        env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-        strace -o /dev/null -e trace=access -e inject=access:error=ENOENT \
-        "$cli" -r 1-100000000 -n 2000000000 -e '^0^' -o "$work/out.txt" & tracer=$!
-    sleep 0.5
+    stopped_run "$work/out.txt" -e trace=access,write -e inject=access:error=ENOENT
     check "SIG$signal: a hidden temporary while running" "[[ -n \$(find \"$work\" -name '.out.txt.*') ]]"
-    pkill -"$signal" -P "$tracer" -x tallyloom-cli
+    kill -"$signal" "$runner"
     wait "$tracer" 2> /dev/null
     check "SIG$signal: the old file, no temporary" "[[ \$(cat \"$work/out.txt\") == old && -z \$(find \"$work\" -name '.out.txt.*') ]]"
 done
@@ -180,10 +280,10 @@ if [[ $(id -u) -eq 0 ]]; then
 fi
 mkdir -m 555 "$work/locked"
 echo kept > "$work/read-only" && chmod 444 "$work/read-only"
-targets=("$work/locked/new" "$work/read-only")
+targets=("$work/locked/new" "$work/read-only" /proc/version)
 [[ -d "$work/sticky" ]] && targets+=("$work/sticky/theirs")
 for target in "${targets[@]}"; do
-    timeout 10 "${as_user[@]}" "$cli" -r 1-100000000 -n 2000000000 -e '^0^' -o "$target" 2> "$work/err"
+    "${as_user[@]}" "$cli" -r 1-1000000 -n 1000000 -e '^0^' -o "$target" 2> "$work/err"
     status=$?
     check "-o ${target#"$work/"}: status $status before the run" "[[ $status -eq 1 ]]"
     check "-o ${target#"$work/"}: message «$(cat "$work/err")»" "grep -q -E \"^tallyloom-cli: cannot write '.*': (Permission denied|Operation not permitted)\\\$\" \"$work/err\""
@@ -196,6 +296,41 @@ if [[ $(id -u) -eq 0 ]]; then
     check "-o as root: the file keeps its owner" "[[ \$(stat -c %u:%g \"$work/owned\") == 1:1 ]]"
 else
     echo "SKIPPED: -o /dev/null and a replaced file's owner: they need root"
+fi
+
+# Targets that cannot be renamed over, in a private mount of a file system of the test's own: a
+# file mounted over another is written in place, as an editor writes it, and an append-only or
+# immutable one is refused before the run. The results are copied out of the mount.
+mkdir "$work/mount" "$work/results"
+if [[ $(id -u) -eq 0 ]] && unshare -m true 2> /dev/null; then
+    unshare -m bash -c '
+        cli=$1 results=$3
+        mount -t tmpfs none "$2" && cd "$2" || exit 1
+        echo inner > source && echo old > mounted && mount --bind source mounted
+        "$cli" -r 1-2 -n 2 -e "m^0^" -o mounted 2> "$results/mounted.err"
+        echo $? > "$results/mounted.status" && cp source "$results/mounted"
+        for kind in a i; do
+            echo old > "$kind" && chattr "+$kind" "$kind" || continue
+            "$cli" -r 1-1000000 -n 1000000 -e "^0^" -o "$kind" 2> "$results/$kind.err"
+            echo $? > "$results/$kind.status" && cp "$kind" "$results/$kind"
+            chattr "-$kind" "$kind"
+        done' _ "$(realpath "$cli")" "$work/mount" "$work/results"
+    check "-o a mount point: written in place" "[[ \$(cat \"$work/results/mounted.status\") == 0 && \$(tr '\n' ' ' < \"$work/results/mounted\") == 'm1 m2 ' && ! -s \"$work/results/mounted.err\" ]]"
+    for kind in a:append-only i:immutable; do
+        check "-o an ${kind#*:} file: refused, kept" "[[ \$(cat \"$work/results/${kind%:*}.status\") == 1 && \$(cat \"$work/results/${kind%:*}\") == old ]]"
+        check "-o an ${kind#*:} file: message «$(cat "$work/results/${kind%:*}.err" 2> /dev/null)»" "[[ \$(cat \"$work/results/${kind%:*}.err\") == \"tallyloom-cli: cannot write '${kind%:*}': the file is ${kind#*:}\" ]]"
+    done
+else
+    echo "SKIPPED: mount points, append-only and immutable files: they need root and a private mount"
+fi
+
+# A template costs at most three times its own size, whatever its shape: here 21 MB of fields.
+if [[ ${ADDRESS_SANITIZER:-OFF} == OFF ]]; then
+    head -c 21000000 /dev/zero | tr '\0' '^' | sed 's/\^\^\^/^0^/g' > "$work/fields.template"
+    /usr/bin/time -f %M -o "$work/peak" "$cli" -r 1-3 "$work/fields.template" > /dev/null
+    check "a template of fields: peak $(cat "$work/peak") KB" "[[ \$(cat \"$work/peak\") -le 63000 ]]"
+else
+    echo "SKIPPED: a template's memory: AddressSanitizer's own memory would be counted"
 fi
 
 if [[ ${ADDRESS_SANITIZER:-OFF} == OFF ]]; then
