@@ -97,3 +97,14 @@ peak "10 MB template of 5,000,000 lines" "goal <= 100 MB" "$cli" -n 1 lines.temp
 
 peak "4.0 GB to /dev/null" "goal < 32 MB" \
     "$cli" -r 1-1000000 -n 100000000 -e "line ^0^ of a run of four gigabytes"
+
+# templates dense with fields, one pass each: a template costs at most three times its size
+python3 - <<'PY'
+line = ",".join(f"^{i % 3}:03^" if i % 2 else f"v^{i % 3}^" for i in range(25)) + "\n"
+open("fields25.template", "w").write(line * (101_000_000 // len(line)))
+open("carets.template", "w").write("^0^" * 7_000_000)
+open("oneline.template", "w").write("abcdefghij" * 10_000_000)
+PY
+peak "101 MB, 25 fields a line" "goal <= 303 MB" "$cli" -r 1-9 -r 1-9 -r 1-9 -n 1 fields25.template
+peak "21 MB of ^0^" "goal <= 63 MB" "$cli" -r 1-9 -n 1 carets.template
+peak "100 MB in one line" "goal <= 300 MB" "$cli" -n 1 oneline.template

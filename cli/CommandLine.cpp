@@ -185,6 +185,7 @@ Writes the template once per iteration, every field replaced by its counter's va
   -e, --line LINE        a template line; may be repeated. Without -e the template
                          is read from TEMPLATE_FILE, or from standard input
   -o, --output FILE      write FILE, replacing it only once the run has finished
+                         (- is standard output)
       --crlf             end lines with CR LF instead of LF
   -h, --help             show this text
       --version          show the version
