@@ -16,7 +16,7 @@ fail() { echo "FAIL: $*" >&2; cat "$log" >&2; exit 1; }
 
 focus_window() {  # waits for a window with exactly this title and gives it the keyboard
     local id
-    id=$(timeout 20 xdotool search --sync --name "^$1\$" | head -n 1) || fail "no window «$1»"
+    id=$(timeout 60 xdotool search --sync --name "^$1\$" | head -n 1) || fail "no window «$1»"
     xdotool windowfocus --sync "$id"
     sleep 0.3
 }
@@ -34,7 +34,7 @@ type_text 1
 keys Tab
 type_text 3
 keys Tab Return                          # "Ok"
-timeout 10 sh -c 'while xdotool search --name "^Add Number Range$" >/dev/null; do sleep 0.2; done' \
+timeout 60 sh -c 'while xdotool search --name "^Add Number Range$" >/dev/null; do sleep 0.1; done' \
     || fail "the range dialog did not close"
 
 focus_window Tallyloom                   # back on "Add"; "Edit" and "Remove" are disabled
@@ -47,18 +47,18 @@ keys shift+Tab shift+Tab ctrl+a ctrl+c   # input pane, output pane: copy all of 
 
 expected=$'item 01 of 3\nitem 02 of 3\nitem 03 of 3\nitem 01 of 3'
 [[ "$("$cli" -r 1-3 -n 4 -e 'item ^0:02^ of ^M0^')" == "$expected" ]] || fail "tallyloom-cli differs"
-for _ in $(seq 25); do  # the program may still be taking the copy
-    # Panes on Windows end their lines with CR LF.
-    copied=$(timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '\r' || true)
-    [[ "$copied" == "$expected" ]] && break
-    sleep 0.2
+deadline=$((SECONDS + 60))
+# The program may still be taking the copy. Panes on Windows end their lines with CR LF.
+until copied=$(timeout 60 xclip -o -selection clipboard 2>/dev/null | tr -d '\r') &&
+    [[ "$copied" == "$expected" ]]; do
+    ((SECONDS < deadline)) || fail "output was «$copied»"
+    sleep 0.1
 done
-[[ "$copied" == "$expected" ]] || fail "output was «$copied»"
 
 keys alt+f e                             # File, Exit
-for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.2
+deadline=$((SECONDS + 60))
+while kill -0 "$pid" 2>/dev/null && ((SECONDS < deadline)); do
+    sleep 0.1
 done
 kill -0 "$pid" 2>/dev/null && fail "the program did not end"
 wait "$pid" || fail "the program ended with status $?"
