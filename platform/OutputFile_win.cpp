@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <atomic>
 #include <string>
 #include <utility>
 
@@ -63,17 +62,11 @@ std::wstring baseNameOf(const std::wstring& path) {
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
-// The temporary that Ctrl+C, Ctrl+Break or closing the console must not leave behind.
-std::atomic<HANDLE> pendingTemporary{INVALID_HANDLE_VALUE};
-
-BOOL WINAPI removeTemporary(DWORD /*event*/) {
-    const HANDLE file = pendingTemporary.exchange(INVALID_HANDLE_VALUE);
-    if (file != INVALID_HANDLE_VALUE) {
-        FILE_DISPOSITION_INFO dispose{TRUE};
-        SetFileInformationByHandle(file, FileDispositionInfo, &dispose, sizeof dispose);
-        CloseHandle(file);
-    }
-    return FALSE;  // and the default handler ends the process
+// Whether closing `file` deletes it: set from the temporary's creation, so that whatever ends the
+// program (Ctrl+C, "End task", a crash) leaves no temporary behind; cleared only to commit.
+bool deleteOnClose(HANDLE file, bool on) {
+    FILE_DISPOSITION_INFO dispose{on ? TRUE : FALSE};
+    return SetFileInformationByHandle(file, FileDispositionInfo, &dispose, sizeof dispose) != 0;
 }
 
 }  // namespace
@@ -85,12 +78,9 @@ struct OutputFile::State {
     std::wstring target;     // the file to replace; empty where the output is written in place
     std::wstring temporary;  // the temporary beside the target, while there is one
 
+    // A temporary not committed is deleted as its handle closes.
     ~State() {
-        if (!temporary.empty()) {
-            pendingTemporary.store(INVALID_HANDLE_VALUE);
-            CloseHandle(file);
-            DeleteFileW(temporary.c_str());
-        } else if (ownsFile && file != INVALID_HANDLE_VALUE) {
+        if (ownsFile && file != INVALID_HANDLE_VALUE) {
             CloseHandle(file);
         }
     }
@@ -103,8 +93,14 @@ struct OutputFile::State {
             file = CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
                                nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
             if (file != INVALID_HANDLE_VALUE) {
-                pendingTemporary.store(file);
-                SetConsoleCtrlHandler(removeTemporary, TRUE);
+                if (!deleteOnClose(file, true)) {
+                    const DWORD error = GetLastError();
+                    CloseHandle(file);
+                    DeleteFileW(temporary.c_str());
+                    file = INVALID_HANDLE_VALUE;
+                    temporary.clear();
+                    fail(shown, error);
+                }
                 return;
             }
             if (GetLastError() != ERROR_FILE_EXISTS) {
@@ -172,10 +168,9 @@ void OutputFile::commit() {
     if (state.target.empty()) {
         return;
     }
-    if (!FlushFileBuffers(state.file)) {
+    if (!FlushFileBuffers(state.file) || !deleteOnClose(state.file, false)) {
         fail(state.shown, GetLastError());
     }
-    pendingTemporary.store(INVALID_HANDLE_VALUE);
     CloseHandle(state.file);
     state.file = INVALID_HANDLE_VALUE;
     // ReplaceFileW keeps the old file's attributes and permissions; a new name is a move.

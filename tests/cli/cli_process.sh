@@ -130,6 +130,16 @@ if [[ ${SYSTEM:-linux} == windows ]]; then
     (cd "$work" && "$cli" -e x -o NUL)
     check "-o NUL: the device, written in place" "[[ ! -e \"$work/NUL\" ]]"
     check "-o leaves no temporary file" "[[ \$(ls -A \"$work\" | grep -c '^\\.') -eq 0 ]]"
+    # A process that is killed runs no handler of its own ("End task"): the temporary is
+    # deleted as the system closes its handle. 500 MB at the most, should the kill be missed.
+    for signal in TERM KILL; do
+        echo old > "$work/out.txt"
+        "$cli" -r 1-9 -n 250000000 -e x -o "$work/out.txt" & runner=$!
+        check "SIG$signal under wine: a temporary while running" "wait_for '[[ -n \$(find \"$work\" -name \".out.txt.*\") ]]'"
+        kill -"$signal" "$runner"
+        wait "$runner" 2> /dev/null
+        check "SIG$signal under wine: the old file, no temporary" "wait_for '[[ -z \$(find \"$work\" -name \".out.txt.*\") ]]' && [[ \$(cat \"$work/out.txt\") == old ]]"
+    done
     echo "$passed passed, $failed failed"
     [[ $failed -eq 0 ]]
     exit
