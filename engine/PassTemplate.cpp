@@ -77,10 +77,8 @@ void PassTemplate::addPlainLines(std::string_view input, const CounterTable& tab
 void PassTemplate::addLiteral(std::string_view text) {
     literals_.append(text);
     while (!text.empty()) {
-        // A piece's literal comes before its field: a piece with a field is closed.
-        if (pieces_.empty() || pieces_.back().slot != kNoField ||
-            pieces_.back().literal == kLongestLiteral) {
-            pieces_.push_back({0, kNoField});
+        if (pieces_.empty() || pieces_.back().literal == kLongestLiteral) {
+            pieces_.push_back({kNoField, 0});
         }
         Piece& last = pieces_.back();
         const std::size_t taken = std::min(text.size(), kLongestLiteral - last.literal);
@@ -103,13 +101,10 @@ void PassTemplate::addField(std::string_view field, const CounterTable& table,
                                 parsed.format->sizeBound())
                       : slotFor(position, nullptr, 0);
     ++slots_[slot].fields;
-    if (pieces_.empty() || pieces_.back().slot != kNoField) {
-        pieces_.push_back({0, kNoField});
-    }
     if (slot >= kWideSlot) {
         wideSlots_.push_back(slot);
     }
-    pieces_.back().slot = static_cast<std::uint16_t>(std::min<std::uint32_t>(slot, kWideSlot));
+    pieces_.push_back({static_cast<std::uint16_t>(std::min<std::uint32_t>(slot, kWideSlot)), 0});
 }
 
 std::uint32_t PassTemplate::slotFor(std::uint32_t position, const FieldValue* formatted,
@@ -134,36 +129,39 @@ std::uint32_t PassTemplate::slotFor(std::uint32_t position, const FieldValue* fo
 
 void PassTemplate::bind(const std::vector<const FieldValue*>& values,
                         const std::vector<bool>& counting) {
-    shown_.resize(slots_.size());
-    counts_.resize(slots_.size());
-    for (std::size_t i = 0; i < slots_.size(); ++i) {
-        const Slot& slot = slots_[i];
-        shown_[i] = slot.formatted != nullptr ? slot.formatted : values[slot.position];
-        counts_[i] = slot.formatted == nullptr && slot.position < counting.size() &&
-                     counting[slot.position];
+    shown_.clear();
+    for (const Slot& slot : slots_) {
+        if (slot.formatted != nullptr) {
+            shown_.push_back({slot.formatted, false});
+        } else {
+            shown_.push_back({values[slot.position],
+                              slot.position < counting.size() && counting[slot.position]});
+        }
     }
 }
 
 char* PassTemplate::expandCounting(char* out, std::int32_t passes) const {
+    const Piece* const begin = pieces_.data();
+    const Piece* const end = begin + pieces_.size();
+    const Shown* const shown = shown_.data();
     for (std::int32_t raise = 0; raise < passes; ++raise) {
         const char* literal = literals_.data();
         const std::uint32_t* wide = wideSlots_.data();
-        for (const Piece piece : pieces_) {
-            out = copyPadded(out, literal, piece.literal);
-            literal += piece.literal;
-            if (piece.slot == kNoField) {
-                continue;
+        for (const Piece* piece = begin; piece != end; ++piece) {
+            if (piece->slot != kNoField) {
+                const Shown& field = shown[slotOf(*piece, wide)];
+                const std::string_view text = field.value->text;
+                if (field.counts) {
+                    // A counter's decimal text is shorter than the padding.
+                    std::memcpy(out, text.data(), kCopyPadding);
+                    out += text.size();
+                    out[-1] = static_cast<char>(text.back() + raise);
+                } else {
+                    out = copyPadded(out, text.data(), text.size());
+                }
             }
-            const std::uint32_t slot = slotOf(piece, wide);
-            const std::string_view text = shown_[slot]->text;
-            if (!counts_[slot]) {
-                out = copyPadded(out, text.data(), text.size());
-                continue;
-            }
-            // A counter's decimal text is shorter than the padding.
-            std::memcpy(out, text.data(), kCopyPadding);
-            out += text.size();
-            out[-1] = static_cast<char>(text.back() + raise);
+            out = copyPadded(out, literal, piece->literal);
+            literal += piece->literal;
         }
     }
     return out;
@@ -173,19 +171,19 @@ void PassTemplate::expandInto(ChunkedOutput& output) const {
     const char* literal = literals_.data();
     const std::uint32_t* wide = wideSlots_.data();
     for (const Piece piece : pieces_) {
-        output.commit(copyPadded(output.room(piece.literal), literal, piece.literal));
-        literal += piece.literal;
         if (piece.slot != kNoField) {
-            const std::string_view text = shown_[slotOf(piece, wide)]->text;
+            const std::string_view text = shown_[slotOf(piece, wide)].value->text;
             output.commit(copyPadded(output.room(text.size()), text.data(), text.size()));
         }
+        output.commit(copyPadded(output.room(piece.literal), literal, piece.literal));
+        literal += piece.literal;
     }
 }
 
 std::uint64_t PassTemplate::passSize() const {
     std::uint64_t size = literalBytes_;
     for (std::size_t i = 0; i < slots_.size(); ++i) {
-        size += slots_[i].fields * shown_[i]->text.size();
+        size += slots_[i].fields * shown_[i].value->text.size();
     }
     return size;
 }

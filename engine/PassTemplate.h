@@ -42,12 +42,12 @@ public:
         const char* literal = literals_.data();
         const std::uint32_t* wide = wideSlots_.data();
         for (const Piece piece : pieces_) {
-            out = copyPadded(out, literal, piece.literal);
-            literal += piece.literal;
             if (piece.slot != kNoField) {
-                const std::string_view text = shown_[slotOf(piece, wide)]->text;
+                const std::string_view text = shown_[slotOf(piece, wide)].value->text;
                 out = copyPadded(out, text.data(), text.size());
             }
+            out = copyPadded(out, literal, piece.literal);
+            literal += piece.literal;
         }
         return out;
     }
@@ -71,11 +71,11 @@ public:
     std::size_t largestPiece(const std::vector<const FieldValue*>& values) const;
 
 private:
-    // Literal text, then a field's slot or kNoField. A slot past kWideSlot is written as
+    // A field's slot (or kNoField), then literal text. A slot past kWideSlot is written as
     // kWideSlot and kept in wideSlots_, in the order of the pieces.
     struct Piece {
-        std::uint16_t literal;
         std::uint16_t slot;
+        std::uint16_t literal;
     };
     static constexpr std::uint16_t kNoField = UINT16_MAX;
     static constexpr std::uint16_t kWideSlot = UINT16_MAX - 1;
@@ -114,8 +114,11 @@ private:
     std::vector<std::uint32_t> plainSlots_;
     std::unordered_map<const FieldValue*, std::uint32_t> formattedSlots_;
     // As bound: what each slot shows, and whether it counts up by one a pass.
-    std::vector<const FieldValue*> shown_;
-    std::vector<bool> counts_;
+    struct Shown {
+        const FieldValue* value;
+        bool counts;
+    };
+    std::vector<Shown> shown_;
     std::uint64_t literalBytes_ = 0;
     std::size_t longestLiteral_ = 0;
     std::uint64_t lineCount_ = 0;
