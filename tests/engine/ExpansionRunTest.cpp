@@ -183,6 +183,26 @@ TEST(Run, LongRunIsWholeAcrossChunks) {
     EXPECT_EQ(output, expected);
 }
 
+// A piece holds up to 65535 bytes of literal text and one of 65534 slots; longer text and
+// further slots are carried on, and must come out as ExpandLine gives them.
+TEST(Run, LongLiteralsAndManySlotsMatchExpandLine) {
+    std::vector<std::string> ranges;
+    std::string line = std::string(200000, 'a') + "^0^" + std::string(70000, 'b');
+    for (int n = 0; n < 70000; ++n) {
+        ranges.push_back(std::to_string(n) + "-" + std::to_string(n + 1));
+        line += "^" + std::to_string(n) + "^,";
+    }
+    line += "^M69999^^0:03^^69999:03^" + std::string(65535, 'c') + "^1^";
+    CounterTable plain;
+    buildCounters(plain, ranges);
+    std::string expected = ExpandLine(line, plain) + "\n";
+    advanceCounters(plain, ranges.size());
+    expected += ExpandLine(line, plain) + "\n";
+    CounterTable table;
+    EXPECT_EQ(run(table, ranges, line, 2), expected);
+    EXPECT_EQ(measureOutput(ranges, line, "\n", 2), expected.size());
+}
+
 TEST(OutputBound, CountsWidestCountersOncePerIteration) {
     CounterTable table;
     const ExpansionRun expansion(table, {"1-3"}, "item ^0^", "\n");
