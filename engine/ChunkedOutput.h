@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "ShortCopy.h"
+#include "PaddedText.h"
 
 namespace tally {
 

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExpandLine.h"
 
-#include <algorithm>
-
 #include "CounterTable.h"
+#include "FieldFormat.h"
 #include "FieldScanner.h"
-#include "FieldValue.h"
 #include "IntegerText.h"
 
 namespace tally {
@@ -21,12 +19,15 @@ std::string ExpandLine(std::string_view line, const CounterTable& table) {
                 return;
             }
             const std::string_view text = table.lookup(parsed.name);
-            const FieldFormat* format = parsed.format ? &*parsed.format : nullptr;
-            const FieldValue value{text, format != nullptr ? readInteger(text) : std::nullopt};
-            const std::size_t start = result.size();
-            result.resize(start + std::max(text.size(), format ? format->sizeBound() : 0));
-            result.resize(static_cast<std::size_t>(
-                writeField(result.data() + start, value, format) - result.data()));
+            const auto number = parsed.format ? readInteger(text) : std::nullopt;
+            if (!number) {
+                result.append(text);
+                return;
+            }
+            std::string formatted(parsed.format->sizeBound(), '\0');
+            formatted.resize(static_cast<std::size_t>(
+                parsed.format->write(formatted.data(), *number) - formatted.data()));
+            result.append(formatted);
         });
     return result;
 }

@@ -50,16 +50,11 @@ void ExpansionRun::writeTo(const OutputSink& sink, std::int32_t iterations) {
     ChunkedOutput output(sink, passBound_ > ChunkedOutput::kChunkBytes
                                    ? pass_.largestPiece(counters_.values())
                                    : passBound_);
-    pass_.bind(counters_.values());
+    bindTemplate();
     try {
-        std::int32_t pass = 0;
-        if (pass < iterations) {
-            // The first step is the one that can fail; its pass goes out whole before it.
-            writePasses(output, 1);
-            ++pass;
-            // After the first step the values live in the counters.
-            pass_.bind(counters_.values(), counters_.counting());
-        }
+        // The first step is the one that can fail; its pass goes out whole before it.
+        std::int32_t pass = std::min(iterations, 1);
+        writePasses(output, pass);
         const std::int32_t batch = passesPerChunk();
         while (pass < iterations) {
             const std::int32_t passes = std::min(batch, iterations - pass);
@@ -76,22 +71,32 @@ void ExpansionRun::writeTo(const OutputSink& sink, std::int32_t iterations) {
 }
 
 void ExpansionRun::countTo(std::uint64_t& bytes, std::int32_t iterations) {
-    const std::vector<const FieldValue*>& values = counters_.values();
-    pass_.bind(values);
+    bindTemplate();
     try {
         for (std::int32_t pass = 0; pass < iterations; ++pass) {
-            formatted_.update(values);
+            formatted_.update(counters_.values());
             bytes += pass_.passSize();
-            counters_.advance();
-            if (pass == 0) {
-                pass_.bind(values);  // as in writeTo
-            }
+            step();
         }
     } catch (...) {
         counters_.storeInTable();
         throw;
     }
     counters_.storeInTable();
+}
+
+void ExpansionRun::bindTemplate() {
+    pass_.bind(counters_.values(), counters_.counting());
+    decades_ = counters_.checked() && formatted_.empty() && counters_.countByOne();
+}
+
+void ExpansionRun::step() {
+    if (counters_.checked()) {
+        counters_.advance();
+        return;
+    }
+    counters_.advance();
+    bindTemplate();  // the values live in the counters from here on
 }
 
 std::int32_t ExpansionRun::passesPerChunk() const {
@@ -102,28 +107,29 @@ std::int32_t ExpansionRun::passesPerChunk() const {
 }
 
 void ExpansionRun::writePasses(ChunkedOutput& output, std::int32_t passes) {
-    const std::vector<const FieldValue*>& values = counters_.values();
     if (passBound_ > ChunkedOutput::kChunkBytes) {
-        // A pass larger than a chunk goes a piece at a time; passes is 1 here.
-        formatted_.update(values);
-        pass_.expandInto(output);
-        counters_.advance();
+        // A pass larger than a chunk goes a piece at a time; passes is at most 1 here.
+        for (std::int32_t pass = 0; pass < passes; ++pass) {
+            formatted_.update(counters_.values());
+            pass_.expandInto(output);
+            step();
+        }
         return;
     }
     // The common case: room for all the passes is asked for once.
     char* out = output.room(static_cast<std::size_t>(passes) * passBound_);
-    if (counters_.checked() && formatted_.empty() && counters_.countByOne()) {
+    if (decades_) {
         out = writeDecades(out, passes);
     } else {
         for (std::int32_t pass = 0; pass < passes; ++pass) {
-            formatted_.update(values);
+            formatted_.update(counters_.values());
             out = pass_.expandTo(out);
             // Only the first step can fail, and it comes in a batch of one pass: the pass goes
             // out.
             if (!counters_.checked()) {
                 output.commit(out);
             }
-            counters_.advance();
+            step();
         }
     }
     output.commit(out);
@@ -132,13 +138,8 @@ void ExpansionRun::writePasses(ChunkedOutput& output, std::int32_t passes) {
 char* ExpansionRun::writeDecades(char* out, std::int32_t passes) {
     for (std::int32_t pass = 0; pass < passes;) {
         const std::int32_t quiet = std::min(counters_.quietSteps(), passes - pass);
-        if (quiet > 1) {
-            out = pass_.expandCounting(out, quiet);
-            counters_.advanceQuietly(quiet);
-        } else {
-            out = pass_.expandTo(out);
-            counters_.advance();
-        }
+        out = pass_.expandCounting(out, quiet);
+        counters_.advanceQuietly(quiet);
         pass += quiet;
     }
     return out;

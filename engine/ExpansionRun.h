@@ -44,11 +44,16 @@ public:
     void countTo(std::uint64_t& bytes, std::int32_t iterations);
 
 private:
+    // The one place where the template learns where the values are, and where the run decides
+    // whether passes go a decade at a time: once every counter is checked and counts up by one,
+    // and no field is formatted.
+    void bindTemplate();
+    // Steps the counters once; after the checked first step the template is bound anew.
+    void step();
     // Writes `passes` passes, stepping the counters after each.
     void writePasses(ChunkedOutput& output, std::int32_t passes);
     std::int32_t passesPerChunk() const;
-    // Writes `passes` passes while every counter counts up by one, with no formatted field:
-    // the passes between two carries differ in the counters' last digits only, so the
+    // The passes between two carries differ in the counters' last digits only, so the
     // counters' texts are read as they stand and stepped once for them all.
     char* writeDecades(char* out, std::int32_t passes);
 
@@ -56,6 +61,7 @@ private:
     FormattedValues formatted_;
     PassTemplate pass_;
     std::uint64_t passBound_ = 0;
+    bool decades_ = false;
 };
 
 // Exactly how many bytes a run of these inputs writes, also when an error ends it early: the

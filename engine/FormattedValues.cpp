@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "ShortCopy.h"
-
 namespace tally {
 
 const FieldValue* FormattedValues::add(std::uint32_t entry, const FieldFormat& format) {
@@ -16,7 +14,7 @@ const FieldValue* FormattedValues::add(std::uint32_t entry, const FieldFormat& f
     }
     return &fields_
                 .emplace_back(
-                    Field{entry, format, std::string(format.sizeBound() + kCopyPadding, ' '), {}})
+                    Field{entry, format, PaddedText(format.sizeBound()), {}})
                 .value;
 }
 

@@ -8,6 +8,7 @@
 
 #include "FieldFormat.h"
 #include "FieldValue.h"
+#include "PaddedText.h"
 
 namespace tally {
 
@@ -35,7 +36,7 @@ private:
     struct Field {
         std::uint32_t entry;
         FieldFormat format;
-        std::string buffer;
+        PaddedText buffer;
         FieldValue value;
     };
 

@@ -26,7 +26,7 @@ PassTemplate::PassTemplate(std::string_view input, const CounterTable& table,
     // field takes two carets, and a line break at most the break's size.
     const std::size_t breaks = countOf(input, '\n') + countOf(input, '\r') + 1;
     const std::size_t literalsBound = input.size() + breaks * lineBreak.size();
-    literals_.reserve(literalsBound + kCopyPadding);
+    literals_.reserve(literalsBound);
     pieces_.reserve(countOf(input, '^') / 2 + literalsBound / kLongestLiteral + 2);
     if (lineBreak == "\n" && input.find('\r') == std::string_view::npos) {
         addPlainLines(input, table, formatted);
@@ -35,7 +35,6 @@ PassTemplate::PassTemplate(std::string_view input, const CounterTable& table,
                     [&](std::string_view line) { addLine(line, table, lineBreak, formatted); });
     }
     literalBytes_ = literals_.size();
-    literals_.append(kCopyPadding, '\0');
 }
 
 void PassTemplate::addLine(std::string_view line, const CounterTable& table,

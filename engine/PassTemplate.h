@@ -11,7 +11,7 @@
 #include "ChunkedOutput.h"
 #include "FieldValue.h"
 #include "FormattedValues.h"
-#include "ShortCopy.h"
+#include "PaddedText.h"
 
 namespace tally {
 
@@ -103,9 +103,7 @@ private:
                           std::size_t formatBound);
     std::size_t slotBound(const Slot& slot, const std::vector<const FieldValue*>& values) const;
 
-    // Followed by kCopyPadding bytes that no piece shows, so that a literal may be copied with
-    // a fixed-size move.
-    std::string literals_;
+    PaddedText literals_;
     std::vector<Piece> pieces_;
     std::vector<std::uint32_t> wideSlots_;
     std::vector<Slot> slots_;

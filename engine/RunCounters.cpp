@@ -2,10 +2,7 @@
 #include "RunCounters.h"
 
 #include <algorithm>
-#include <bit>
-#include <charconv>
 #include <cstring>
-#include <iterator>
 
 #include "CounterTable.h"
 #include "Counters.h"
@@ -79,8 +76,8 @@ void RunCounters::storeInTable() {
 void RunCounters::readValues() {
     for (std::size_t i = 0; i < values_.size(); ++i) {
         const std::string_view text = table_.valueAt(i);
-        texts_[i].assign(text).append(kCopyPadding, '\0');  // in place: no allocation again
-        values_[i] = {std::string_view(texts_[i]).substr(0, text.size()), readInteger(text)};
+        texts_[i].assign(text);  // in place: no allocation again
+        values_[i] = {texts_[i].view(), readInteger(text)};
     }
 }
 
@@ -89,84 +86,11 @@ RunCounters::Counter::Counter(std::string name, std::size_t slot, std::string_vi
     : name_(std::move(name)),
       slot_(slot),
       value_(toInteger(current)),
-      end_(end),
-      start_(toInteger(start)),
-      step_(step),
-      startStorage_(withCopyPadding(start)),
-      startText_(std::string_view(startStorage_).substr(0, start.size())),
-      startCanonical_(integerText(start_) == start),
+      range_{toInteger(start), end, step},
+      startText_(start),
+      startCanonical_(integerText(range_.from) == start),
       current_{{}, value_} {
     setText(current, integerText(value_) == current);
-}
-
-RunCounters::Counter::Counter(Counter&& other) noexcept
-    : name_(std::move(other.name_)),
-      slot_(other.slot_),
-      value_(other.value_),
-      end_(other.end_),
-      start_(other.start_),
-      step_(other.step_),
-      startStorage_(std::move(other.startStorage_)),
-      startText_(std::string_view(startStorage_).substr(0, other.startText_.size())),
-      startCanonical_(other.startCanonical_),
-      size_(other.size_),
-      current_(other.current_),
-      canonical_(other.canonical_) {
-    std::memcpy(digits_, other.digits_, sizeof digits_);
-    current_.text = canonical_ ? std::string_view(digits_ + kDigits - size_, size_) : startText_;
-}
-
-void RunCounters::Counter::stepBy() {
-    const std::int64_t next = std::int64_t{value_} + step_;
-    if (step_ > 0 ? next > end_ : next < end_) {
-        wrap();
-        return;
-    }
-    const bool inPlace = canonical_ && value_ >= 0 && next >= 0;
-    value_ = static_cast<std::int32_t>(next);
-    if (!inPlace) {
-        writeDigits();
-    } else if (step_ > 0) {
-        addToDigits(static_cast<std::uint32_t>(step_));
-    } else {
-        takeFromDigits(static_cast<std::uint32_t>(-std::int64_t{step_}));
-    }
-}
-
-void RunCounters::Counter::addToDigits(std::uint32_t amount) {
-    char* digit = digits_ + kDigits;
-    std::uint32_t carry = amount;
-    while (carry != 0) {
-        --digit;
-        if (digit < digits_ + kDigits - size_) {
-            *digit = '0';  // the number grows by a digit
-            ++size_;
-        }
-        const std::uint32_t sum = static_cast<std::uint32_t>(*digit - '0') + carry;
-        *digit = static_cast<char>('0' + sum % 10);
-        carry = sum / 10;
-    }
-    current_.text = std::string_view(digits_ + kDigits - size_, size_);
-}
-
-void RunCounters::Counter::takeFromDigits(std::uint32_t amount) {
-    // The result is not negative, so the borrow ends inside the number.
-    char* digit = digits_ + kDigits;
-    std::uint32_t borrow = amount;
-    while (borrow != 0) {
-        --digit;
-        int difference = (*digit - '0') - static_cast<int>(borrow % 10);
-        borrow /= 10;
-        if (difference < 0) {
-            difference += 10;
-            ++borrow;
-        }
-        *digit = static_cast<char>('0' + difference);
-    }
-    while (size_ > 1 && digits_[kDigits - size_] == '0') {
-        --size_;
-    }
-    current_.text = std::string_view(digits_ + kDigits - size_, size_);
 }
 
 void RunCounters::Counter::setText(std::string_view text, bool canonical) {
@@ -176,14 +100,25 @@ void RunCounters::Counter::setText(std::string_view text, bool canonical) {
         size_ = text.size();
         current_.text = std::string_view(digits_ + kDigits - size_, size_);
     } else {
-        current_.text = startText_;
+        current_.text = startText_.view();
     }
 }
 
 void RunCounters::Counter::writeDigits() {
-    char text[12];
-    const auto written = std::to_chars(std::begin(text), std::end(text), value_).ptr;
-    setText(std::string_view(text, static_cast<std::size_t>(written - text)), true);
+    // From the last digit leftwards, so that the text ends at kDigits.
+    char* first = digits_ + kDigits;
+    std::uint32_t magnitude = value_ < 0 ? 0u - static_cast<std::uint32_t>(value_)
+                                         : static_cast<std::uint32_t>(value_);
+    do {
+        *--first = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value_ < 0) {
+        *--first = '-';
+    }
+    size_ = static_cast<std::size_t>(digits_ + kDigits - first);
+    canonical_ = true;
+    current_.text = std::string_view(first, size_);
 }
 
 }  // namespace tally

@@ -2,16 +2,16 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "FieldValue.h"
-#include "ShortCopy.h"
+#include "PaddedText.h"
+#include "SteppedRange.h"
 
 namespace tally {
 
@@ -84,27 +84,23 @@ private:
         // `current` is plain decimal or the start's own text, as the checked first step leaves it.
         Counter(std::string name, std::size_t slot, std::string_view current, std::int32_t end,
                 std::string_view start, std::int32_t step);
-        // The current value points into the counter itself: a copy would point into the
-        // original, so there is none, and a move points its views anew.
+        // The current value points into the counter itself, so it stays where it was made.
         Counter(const Counter&) = delete;
         Counter& operator=(const Counter&) = delete;
-        Counter(Counter&& other) noexcept;
-        Counter& operator=(Counter&&) = delete;
-        ~Counter() = default;
 
         const std::string& name() const { return name_; }
         std::size_t slot() const { return slot_; }
         const FieldValue& value() const { return current_; }
 
-        bool stepsByOne() const { return step_ == 1; }
+        bool stepsByOne() const { return range_.step == 1; }
         // The steps that raise the last digit by one and nothing else, and the one after them,
         // which may carry or wrap.
         std::int32_t quietSteps() const {
-            if (step_ != 1 || !canonical_ || value_ < 0) {
+            if (range_.step != 1 || !canonical_ || value_ < 0) {
                 return 1;
             }
             const std::int64_t raises =
-                std::min<std::int64_t>(std::int64_t{end_} - value_, '9' - digits_[kDigits - 1]);
+                std::min<std::int64_t>(std::int64_t{range_.to} - value_, '9' - digits_[kDigits - 1]);
             return static_cast<std::int32_t>(std::max<std::int64_t>(raises, 0)) + 1;
         }
 
@@ -114,83 +110,39 @@ private:
             digits_[kDigits - 1] = static_cast<char>(digits_[kDigits - 1] + steps);
         }
 
+        // Up or down by the counter's step. Most steps change the last digit alone; any other
+        // writes the number anew.
         void step() {
-            if (step_ == 1) {
-                stepByOne();
+            if (range_.endsAt(value_)) {
+                wrap();
             } else {
-                stepBy();
+                char& last = digits_[kDigits - 1];
+                const std::int64_t digit = last - '0' + std::int64_t{range_.step};
+                const bool lastDigitOnly = canonical_ && value_ >= 0 && digit >= 0 && digit <= 9;
+                value_ = range_.after(value_);
+                if (lastDigitOnly) {
+                    last = static_cast<char>('0' + digit);
+                } else {
+                    writeDigits();
+                }
             }
             current_.number = value_;
         }
 
     private:
-        // The window's counters, and the command line's default step: the hot path of a run.
-        void stepByOne() {
-            if (value_ >= end_) {
-                wrap();
-            } else if (canonical_ && value_ >= 0) {
-                ++value_;
-                // Nine steps in ten change the last digit only.
-                char& last = digits_[kDigits - 1];
-                if (last != '9') {
-                    ++last;
-                } else {
-                    incrementDigits();
-                }
-            } else {
-                ++value_;
-                writeDigits();
-            }
-        }
-
-        // Any other step, up or down; computed in 64 bits, so that no step can overflow.
-        void stepBy();
         void wrap() {
-            value_ = start_;
-            setText(startText_, startCanonical_);
+            value_ = range_.from;
+            setText(startText_.view(), startCanonical_);
         }
-        // Adds to or takes from the decimal digits in place: a step changes the last digit or
-        // two, where writing the whole number anew costs a conversion.
-        void addToDigits(std::uint32_t amount);
-        void takeFromDigits(std::uint32_t amount);
 
         void setText(std::string_view text, bool canonical);
-        void incrementDigits() {
-            // The last eight digits as one word (the last digit in the top byte): the trailing
-            // nines turn to zeros and the digit before them goes up by one, in a single store.
-            // Writing the digits a byte at a time would stall the wider loads that copy them out
-            // right after.
-            if constexpr (std::endian::native != std::endian::little) {
-                writeDigits();
-                return;
-            }
-            constexpr std::uint64_t kNines = 0x3939393939393939u;
-            constexpr std::uint64_t kEachNine = 0x0909090909090909u;
-            char* const last8 = digits_ + kDigits - 8;
-            std::uint64_t word;
-            std::memcpy(&word, last8, 8);
-            const auto trailingNines =
-                static_cast<std::size_t>(std::countl_zero(word ^ kNines) / 8);
-            if (trailingNines < std::min<std::size_t>(size_, 8)) {
-                const std::uint64_t nines =
-                    trailingNines == 0 ? 0 : ~std::uint64_t{0} << (64 - 8 * trailingNines);
-                word += (std::uint64_t{1} << (56 - 8 * trailingNines)) - (kEachNine & nines);
-                std::memcpy(last8, &word, 8);
-                return;
-            }
-            writeDigits();  // every digit in reach is a nine: the text grows or carries far
-        }
-
         void writeDigits();
 
         std::string name_;
         std::size_t slot_;
         std::int32_t value_;
-        std::int32_t end_;
-        std::int32_t start_;
-        std::int32_t step_;
-        std::string startStorage_;  // the start's text and kCopyPadding bytes
-        std::string_view startText_;
+        SteppedRange range_;
+        PaddedText startText_;
         bool startCanonical_;
         // The current text ends at kDigits, so that a carry can grow it to the left; the padding
         // after it lets the lines copy it with a fixed-size move.
@@ -219,9 +171,10 @@ private:
     std::size_t rangeCount_;
     std::vector<std::int32_t> steps_;
     bool checked_ = false;
-    std::vector<std::string> texts_;  // the table's values, each followed by kCopyPadding bytes
+    std::vector<PaddedText> texts_;  // the table's values
     std::vector<FieldValue> values_;
-    std::vector<Counter> counters_;
+    // A deque, as a counter's value points into the counter: adding one moves none.
+    std::deque<Counter> counters_;
     std::vector<const FieldValue*> slots_;
 };
 

@@ -17,14 +17,11 @@ namespace tally {
 // buffer of the template's own size bound and the copy padding (a sanitizer build catches a
 // bound that is too small).
 inline std::string expandByTemplate(std::string_view line, const CounterTable& table) {
-    std::vector<std::string> texts;
+    std::vector<PaddedText> texts(table.size());
     std::vector<FieldValue> values;
-    texts.reserve(table.size());
     for (std::size_t i = 0; i < table.size(); ++i) {
-        const std::string_view text = table.valueAt(i);
-        texts.push_back(withCopyPadding(text));
-        values.push_back(
-            {std::string_view(texts.back()).substr(0, text.size()), readInteger(text)});
+        texts[i].assign(table.valueAt(i));
+        values.push_back({texts[i].view(), readInteger(texts[i].view())});
     }
     std::vector<const FieldValue*> slots;
     slots.reserve(values.size());

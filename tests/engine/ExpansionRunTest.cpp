@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <random>
 
 #include "ConversionError.h"
@@ -9,6 +10,8 @@
 #include "Counters.h"
 #include "ExpandLine.h"
 #include "ExpansionRun.h"
+#include "IntegerText.h"
+#include "SteppedRange.h"
 #include "TextLines.h"
 
 namespace tally {
@@ -265,6 +268,61 @@ TEST_P(MatchesTheTableSteppedPassByPass, WhateverTheRangeEntriesHold) {
 INSTANTIATE_TEST_SUITE_P(Lines, MatchesTheTableSteppedPassByPass,
                          testing::Values("^0^|^1^|^S1^|^m2^|^2:03^|^0:#x^|^1:*<6b^|^3^",
                                          "^0^|^1^|^S1^|^m2^|^2^^2^|^3^"));
+
+// Ranges with steps of their own, up and down, across zero's digits and the 32-bit edges: the
+// run against the plain rule, stepped pass by pass and shown through ExpandLine. Without a
+// formatted field, counting up by one goes a decade at a time: the second line.
+class MatchesThePlainSteppingRule : public testing::TestWithParam<std::string> {};
+
+TEST_P(MatchesThePlainSteppingRule, UpAndDownToTheEdges) {
+    std::mt19937 random(20261217);
+    const std::int32_t bounds[] = {0,    1,    2,          9,          10,        11,
+                                   99,   100,  101,        999,        1000,      1003,
+                                   9999, 12345, 2147483637, 2147483646, INT32_MAX};
+    const std::string& line = GetParam();
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<std::string> ranges;
+        std::vector<std::int32_t> steps;
+        std::vector<SteppedRange> rules;
+        for (int n = 1 + static_cast<int>(random() % 3); n > 0; --n) {
+            const std::int32_t from = bounds[random() % std::size(bounds)];
+            const std::int32_t to = bounds[random() % std::size(bounds)];
+            const auto size = static_cast<std::int32_t>(
+                random() % 4 == 0 ? 1 + random() % INT32_MAX : 1 + random() % 12);
+            ranges.push_back(std::to_string(from) + "-" + std::to_string(to));
+            steps.push_back(from <= to ? size : -size);
+            rules.push_back({from, to, steps.back()});
+        }
+        const auto passes = static_cast<std::int32_t>(random() % 120);
+
+        CounterTable plain;
+        buildCounters(plain, ranges);
+        std::vector<std::int32_t> values;
+        for (const SteppedRange& rule : rules) {
+            values.push_back(rule.from);
+        }
+        std::string expected;
+        for (std::int32_t pass = 0; pass < passes; ++pass) {
+            expected += ExpandLine(line, plain) + "\n";
+            for (std::size_t n = 0; n < rules.size(); ++n) {
+                values[n] = rules[n].after(values[n]);
+                plain.assign(std::to_string(n), integerText(values[n]));
+            }
+        }
+        CounterTable table;
+        ExpansionRun expansion(table, ranges, line, "\n", steps);
+        std::string output;
+        expansion.writeTo(appendTo(output), passes);
+        ASSERT_EQ(output, expected) << testing::PrintToString(ranges) << testing::PrintToString(steps);
+        ASSERT_LE(output.size(), expansion.outputBound(passes));
+        ASSERT_EQ(measureOutput(ranges, line, "\n", passes, steps), output.size());
+        ASSERT_EQ(table.entries(), plain.entries()) << testing::PrintToString(ranges);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, MatchesThePlainSteppingRule,
+                         testing::Values("^0^|^1^|^S1^|^m2^|^2:03^|^0:#x^|^1:*<6b^",
+                                         "^0^|^1^|^S1^|^m2^|^2^^2^|^0^"));
 
 // Whole lines without a field are taken at once where the line break stays LF, and a pass larger
 // than a chunk is written a piece at a time; both must give what ExpandLine gives a line at a time.
