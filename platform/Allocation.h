@@ -29,7 +29,8 @@ void* allocateBlock(std::size_t bytes) noexcept;
 void adviseHugePages(void* begin, std::size_t bytes) noexcept;
 
 // While one lives, every allocateBlock() of more than `bytes` fails: how the tests run a
-// program out of memory at a chosen place.
+// program out of memory at a chosen place. It stays in the program because the program's
+// operator new must obey it; any thread may allocate meanwhile, so it is atomic.
 class AllocationCeiling {
 public:
     explicit AllocationCeiling(std::size_t bytes) noexcept;
@@ -37,5 +38,8 @@ public:
     AllocationCeiling(const AllocationCeiling&) = delete;
     AllocationCeiling& operator=(const AllocationCeiling&) = delete;
 };
+
+// Whether a block of `bytes` may be allocated under the living AllocationCeiling, if any.
+bool belowCeiling(std::size_t bytes) noexcept;
 
 }  // namespace tally

@@ -14,7 +14,6 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20u;
 constexpr std::size_t kSmallestBlock = std::size_t{256} << 10u;
 
 thread_local bool hugePagesWanted = false;
-std::size_t ceiling = SIZE_MAX;
 
 void* allocateInHugePages(std::size_t bytes) noexcept {
     if (bytes > SIZE_MAX - kHugePage) {
@@ -37,7 +36,7 @@ HugePageScope::HugePageScope() noexcept : outer_(hugePagesWanted) { hugePagesWan
 HugePageScope::~HugePageScope() { hugePagesWanted = outer_; }
 
 void* allocateBlock(std::size_t bytes) noexcept {
-    if (bytes > ceiling) {
+    if (!belowCeiling(bytes)) {
         return nullptr;
     }
     if (hugePagesWanted && bytes >= kSmallestBlock) {
@@ -57,9 +56,5 @@ void adviseHugePages(void* begin, std::size_t bytes) noexcept {
                 last - first, MADV_HUGEPAGE);
     }
 }
-
-AllocationCeiling::AllocationCeiling(std::size_t bytes) noexcept { ceiling = bytes; }
-
-AllocationCeiling::~AllocationCeiling() { ceiling = SIZE_MAX; }
 
 }  // namespace tally

@@ -65,7 +65,8 @@ std::wstring baseNameOf(const std::wstring& path) {
 // Whether closing `file` deletes it: set from the temporary's creation, so that whatever ends the
 // program (Ctrl+C, "End task", a crash) leaves no temporary behind; cleared only to commit.
 bool deleteOnClose(HANDLE file, bool on) {
-    FILE_DISPOSITION_INFO dispose{on ? TRUE : FALSE};
+    FILE_DISPOSITION_INFO dispose{};
+    dispose.DeleteFile = on ? TRUE : FALSE;
     return SetFileInformationByHandle(file, FileDispositionInfo, &dispose, sizeof dispose) != 0;
 }
 
