@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <string_view>
 
 namespace tally {
@@ -14,13 +15,12 @@ template <class Literal, class Field>
 void scanFields(std::string_view line, Literal&& literal, Field&& field) {
     std::size_t pos = 0;
     while (pos < line.size()) {
-        const std::size_t caret = line.find('^', pos);
-        if (caret == std::string_view::npos) {
-            literal(line.substr(pos));
-            return;
-        }
+        const std::size_t caret = std::min(line.find('^', pos), line.size());
         if (caret > pos) {
             literal(line.substr(pos, caret - pos));
+        }
+        if (caret == line.size()) {
+            return;
         }
         const std::size_t next = caret + 1;
         if (next < line.size() && line[next] == '^') {

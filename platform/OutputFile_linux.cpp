@@ -16,21 +16,18 @@
 #include <vector>
 
 #include "DescriptorNames_linux.h"
-#include "OutputFile.h"
+#include "OutputFileSystem.h"
 
-namespace tally {
+namespace tally::outputsystem {
 namespace {
 
 constexpr int kPipeBytes = 1 << 20;
 constexpr int kMostLinks = 40;
 
-[[noreturn]] void failBecause(const std::string& shown, const std::string& reason, int error) {
-    const std::string target = shown.empty() ? "write error" : "cannot write '" + shown + "'";
-    throw WriteError(target + ": " + reason, error == EPIPE);
-}
+Failure failureOf(int error) { return {std::strerror(error), error == EPIPE}; }
 
-[[noreturn]] void fail(const std::string& shown, int error) {
-    failBecause(shown, std::strerror(error), error);
+Failure failureOf(const std::string& what, int error) {
+    return {what + ": " + std::strerror(error), error == EPIPE};
 }
 
 std::string folderOf(const std::string& path) {
@@ -136,7 +133,7 @@ struct Resolved {
 };
 
 // Follows `path` through its links to the file they name, as a save must: the link stays.
-Resolved resolveLinks(const std::string& shown) {
+Result<Resolved> resolveLinks(const std::string& shown) {
     Resolved resolved{shown, std::nullopt};
     for (int links = 0;; ++links) {
         resolved.descriptor = descriptorNamed(resolved.path);
@@ -146,16 +143,16 @@ Resolved resolveLinks(const std::string& shown) {
             return resolved;
         }
         if (links == kMostLinks) {
-            fail(shown, ELOOP);
+            return failureOf(ELOOP);
         }
         std::string target(PATH_MAX, '\0');
         const ssize_t size = readlink(resolved.path.c_str(), target.data(), target.size());
         if (size < 0) {
-            fail(shown, errno);
+            return failureOf(errno);
         }
         target.resize(static_cast<std::size_t>(size));
         resolved.path = target.front() == '/' ? target : folderOf(resolved.path) + "/" + target;
-        if (!resolved.descriptor && (target.rfind("/proc/", 0) == 0 || target.rfind("/dev/fd/", 0) == 0)) {
+        if (target.rfind("/proc/", 0) == 0 || target.rfind("/dev/fd/", 0) == 0) {
             resolved.descriptor = descriptorNamed(resolved.path);
             resolved.openFile = !resolved.descriptor;
             return resolved;
@@ -264,241 +261,238 @@ bool mayBeLeft(const std::string& name) {
     return name.rfind("security.", 0) == 0 || name.rfind("trusted.", 0) == 0;
 }
 
+// A file's extended attribute `name`, read whole.
+std::optional<std::string> attributeOf(const std::string& path, const std::string& name) {
+    std::string value;
+    for (;;) {
+        const ssize_t size = getxattr(path.c_str(), name.c_str(), nullptr, 0);
+        if (size < 0) {
+            return std::nullopt;
+        }
+        value.resize(static_cast<std::size_t>(size));
+        const ssize_t got = getxattr(path.c_str(), name.c_str(), value.data(), value.size());
+        if (got >= 0) {
+            value.resize(static_cast<std::size_t>(got));
+            return value;
+        }
+        if (errno != ERANGE) {
+            return std::nullopt;
+        }
+    }
+}
+
+// Gives the new file `fd` exactly the extended attributes of `old`, its ACL among them.
+std::optional<Failure> keepAttributes(int fd, const std::string& old) {
+    const auto kept = attributeNames(
+        [&](char* list, std::size_t size) { return listxattr(old.c_str(), list, size); });
+    const auto inherited =
+        attributeNames([&](char* list, std::size_t size) { return flistxattr(fd, list, size); });
+    if (!kept || !inherited) {
+        return failureOf("cannot read its extended attributes", errno);
+    }
+    // What the new file took from its folder (a default ACL) but the old one lacks goes.
+    for (const std::string& name : *inherited) {
+        if (std::find(kept->begin(), kept->end(), name) == kept->end() &&
+            fremovexattr(fd, name.c_str()) != 0 && !mayBeLeft(name)) {
+            return failureOf("cannot drop the extended attribute '" + name + "'", errno);
+        }
+    }
+    for (const std::string& name : *kept) {
+        const auto value = attributeOf(old, name);
+        if ((!value || fsetxattr(fd, name.c_str(), value->data(), value->size(), 0) != 0) &&
+            !mayBeLeft(name)) {
+            return failureOf("cannot keep its extended attribute '" + name + "'", errno);
+        }
+    }
+    return std::nullopt;
+}
+
+// The new file takes the old one's owner where the process may set it, then its extended
+// attributes (a change of owner drops some), then its mode, as an editor's save does.
+std::optional<Failure> keepWhatTheFileHad(int fd, const std::string& old) {
+    struct stat status {};
+    if (stat(old.c_str(), &status) != 0) {
+        return failureOf(errno);
+    }
+    if (fchown(fd, status.st_uid, status.st_gid) != 0) {
+        [[maybe_unused]] const int ignored = fchown(fd, static_cast<uid_t>(-1), status.st_gid);
+    }
+    if (auto failure = keepAttributes(fd, old)) {
+        return failure;
+    }
+    if (fchmod(fd, status.st_mode & 07777) != 0) {
+        return failureOf("cannot keep its permissions", errno);
+    }
+    return std::nullopt;
+}
+
+// An unnamed file in the target's folder, where the system has them: nothing is left of it
+// whatever ends the program. -1 with errno where there is none to be had.
+int openUnnamed(const std::string& target) {
+    // It needs /proc to be linked in at the end; without it the run would fail only after all
+    // of it was written.
+    if (!unnamedFilesUsable()) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return open(folderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+}
+
+// Gives the unnamed temporary a hidden name beside the target: a link cannot replace a file.
+std::optional<Failure> nameUnnamed(OpenFile& file) {
+    const int placeholder = makeNamedTemporary(file.target, file.temporary);
+    if (placeholder < 0) {
+        return failureOf(errno);
+    }
+    ::close(placeholder);
+    unlink(file.temporary.c_str());
+    const std::string self = "/proc/self/fd/" + std::to_string(file.handle);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, file.temporary.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        const int error = errno;
+        forgetTemporary();
+        file.temporary.clear();
+        return failureOf(error);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-struct OutputFile::State {
-    int fd = -1;
-    bool ownsFd = true;
-    std::string shown;      // as the user named it; empty for standard output
-    std::string target;     // the file to replace; empty where the output is written in place
-    std::string temporary;  // a named temporary beside the target, while there is one
-
-    ~State() {
-        if (ownsFd && fd >= 0) {
-            close(fd);
-        }
-        dropTemporary();
+Result<Target> examine(const std::string& path) {
+    const auto links = resolveLinks(path);
+    if (const auto* failure = std::get_if<Failure>(&links)) {
+        return *failure;
     }
-
-    void dropTemporary() noexcept {
-        if (!temporary.empty()) {
-            unlink(temporary.c_str());
-            forgetTemporary();
-            temporary.clear();
-        }
-    }
-
-    [[noreturn]] void failWith(int error) {
-        dropTemporary();
-        fail(shown, error);
-    }
-
-    [[noreturn]] void failBecauseOf(const std::string& reason, int error) {
-        dropTemporary();
-        failBecause(shown, reason + ": " + std::strerror(error), error);
-    }
-
-    void openInPlace(const std::string& path, int flags) {
-        fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | flags);
-        if (fd < 0) {
-            fail(shown, errno);
-        }
-    }
-
-    void writeThrough(int descriptor) {
+    const Resolved& resolved = std::get<Resolved>(links);
+    Target target;
+    target.path = resolved.path;
+    if (resolved.descriptor) {
         // A closed stream is kept unusable under its number, so it shows as not open for
         // writing; the run would fail on it anyway.
-        if (!writable(descriptor)) {
-            fail(shown, EBADF);
+        if (!writable(*resolved.descriptor)) {
+            return failureOf(EBADF);
         }
-        fd = descriptor;
-        ownsFd = false;
+        target.kind = Target::Kind::Stream;
+        target.stream = *resolved.descriptor;
+        return target;
     }
-
-    void openTemporary() {
-        // An unnamed file in the same folder: nothing to clean up after an error or a kill.
-        if (unnamedFilesUsable()) {
-            fd = open(folderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-            if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
-                return;
-            }
+    struct stat old {};
+    if (stat(resolved.path.c_str(), &old) != 0) {
+        if (errno != ENOENT) {
+            return failureOf(errno);
         }
-        fd = makeNamedTemporary(target, temporary);
-        if (fd >= 0) {
-            fchmod(fd, 0666 & ~currentUmask());
-        }
+        target.kind = Target::Kind::Missing;
+        return target;
     }
-
-    // The new file takes the old one's owner where the process may set it, then its extended
-    // attributes (a change of owner drops some), then its mode, as an editor's save does.
-    void keepWhatTheFileHad(const struct stat& old) {
-        if (fchown(fd, old.st_uid, old.st_gid) != 0) {
-            [[maybe_unused]] const int ignored = fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-        }
-        keepAttributes();
-        if (fchmod(fd, old.st_mode & 07777) != 0) {
-            failBecauseOf("cannot keep its permissions", errno);
-        }
+    if (S_ISDIR(old.st_mode)) {
+        target.kind = Target::Kind::Folder;
+    } else if (const auto stream = streamOpenOn(old)) {
+        target.kind = Target::Kind::Stream;
+        target.stream = *stream;
+    } else if (resolved.openFile || !S_ISREG(old.st_mode)) {
+        target.kind = Target::Kind::Device;
+    } else if (const char* refusal = renameRefusal(resolved.path)) {
+        return Failure{refusal};
+    } else if (faccessat(AT_FDCWD, resolved.path.c_str(), W_OK, AT_EACCESS) != 0) {
+        return failureOf(errno);  // as the shell's `>` would: by the effective user
+    } else if (stickyForbids(resolved.path, old)) {
+        return failureOf(EPERM);
+    } else {
+        target.kind = writtenInPlace(resolved.path, old) ? Target::Kind::Fixed
+                                                         : Target::Kind::Replaced;
     }
+    return target;
+}
 
-    void keepAttributes() {
-        const auto old = attributeNames(
-            [&](char* list, std::size_t size) { return listxattr(target.c_str(), list, size); });
-        const auto inherited =
-            attributeNames([&](char* list, std::size_t size) { return flistxattr(fd, list, size); });
-        if (!old || !inherited) {
-            failBecauseOf("cannot read its extended attributes", errno);
-        }
-        // What the new file took from its folder (a default ACL) but the old one lacks goes.
-        for (const std::string& name : *inherited) {
-            if (std::find(old->begin(), old->end(), name) == old->end() &&
-                fremovexattr(fd, name.c_str()) != 0 && !mayBeLeft(name)) {
-                failBecauseOf("cannot drop the extended attribute '" + name + "'", errno);
-            }
-        }
-        for (const std::string& name : *old) {
-            if (!copyAttribute(name) && !mayBeLeft(name)) {
-                failBecauseOf("cannot keep its extended attribute '" + name + "'", errno);
-            }
-        }
-    }
-
-    bool copyAttribute(const std::string& name) const {
-        std::string value;
-        for (;;) {
-            const ssize_t size = getxattr(target.c_str(), name.c_str(), nullptr, 0);
-            if (size < 0) {
-                return false;
-            }
-            value.resize(static_cast<std::size_t>(size));
-            const ssize_t got = getxattr(target.c_str(), name.c_str(), value.data(), value.size());
-            if (got >= 0) {
-                value.resize(static_cast<std::size_t>(got));
-                break;
-            }
-            if (errno != ERANGE) {
-                return false;
-            }
-        }
-        return fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) == 0;
-    }
-
-    void linkUnnamed() {
-        // A link cannot replace a file that exists: the unnamed file gets a hidden name first.
-        const int placeholder = makeNamedTemporary(target, temporary);
-        if (placeholder < 0) {
-            failWith(errno);
-        }
-        close(placeholder);
-        unlink(temporary.c_str());
-        const std::string self = "/proc/self/fd/" + std::to_string(fd);
-        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-            const int error = errno;
-            forgetTemporary();
-            temporary.clear();
-            fail(shown, error);
-        }
-    }
-};
-
-OutputFile::OutputFile(std::unique_ptr<State> state) : state_(std::move(state)) {}
-OutputFile::OutputFile(OutputFile&& other) noexcept = default;
-OutputFile::~OutputFile() = default;
-
-OutputFile OutputFile::standardOutput() {
+Handle standardOutput() {
     // A pipe holds 64 KiB by default, so every chunk of the run would wait for the reader; a
     // larger pipe lets the run go on making the next one meanwhile. Only a hint: it fails on
     // anything but a pipe, and past the system's limit.
     fcntl(STDOUT_FILENO, F_SETPIPE_SZ, kPipeBytes);
-    auto state = std::make_unique<State>();
-    state->fd = STDOUT_FILENO;
-    state->ownsFd = false;
-    return OutputFile(std::move(state));
+    return STDOUT_FILENO;
 }
 
-OutputFile OutputFile::replacing(const std::string& path) {
-    if (path == "-") {
-        return standardOutput();
+Result<OpenFile> openInPlace(const Target& target) {
+    // A file another process has open is written after what it holds, as that process would;
+    // a file that cannot be replaced is written anew, as the shell's `>` would.
+    struct stat status {};
+    const bool regular = stat(target.path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    const int how = target.kind == Target::Kind::Fixed ? O_TRUNC : regular ? O_APPEND : 0;
+    OpenFile file;
+    file.handle = open(target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | how);
+    if (file.handle < 0) {
+        return failureOf(errno);
     }
-    auto state = std::make_unique<State>();
-    state->shown = path;
-    const Resolved resolved = resolveLinks(path);
-    if (resolved.descriptor) {
-        state->writeThrough(*resolved.descriptor);
-        return OutputFile(std::move(state));
-    }
-    struct stat old {};
-    const bool exists = stat(resolved.path.c_str(), &old) == 0;
-    if (!exists && errno != ENOENT) {
-        fail(path, errno);
-    }
-    if (exists && S_ISDIR(old.st_mode)) {
-        fail(path, EISDIR);
-    }
-    if (const auto stream = exists ? streamOpenOn(old) : std::nullopt) {
-        state->writeThrough(*stream);
-        return OutputFile(std::move(state));
-    }
-    if (resolved.openFile || (exists && !S_ISREG(old.st_mode))) {
-        state->openInPlace(resolved.path, S_ISREG(old.st_mode) ? O_APPEND : 0);
-        return OutputFile(std::move(state));
-    }
-    if (exists) {
-        if (const char* refusal = renameRefusal(resolved.path)) {
-            failBecause(path, refusal, EPERM);
-        }
-        // As the shell's `>` would: by the effective user.
-        if (faccessat(AT_FDCWD, resolved.path.c_str(), W_OK, AT_EACCESS) != 0) {
-            fail(path, errno);
-        }
-        if (stickyForbids(resolved.path, old)) {
-            fail(path, EPERM);
-        }
-        if (writtenInPlace(resolved.path, old)) {
-            state->openInPlace(resolved.path, O_TRUNC);
-            return OutputFile(std::move(state));
-        }
-    }
-    state->target = resolved.path;
-    state->openTemporary();
-    if (state->fd < 0) {
-        fail(path, errno);
-    }
-    if (exists) {
-        state->keepWhatTheFileHad(old);
-    }
-    return OutputFile(std::move(state));
+    file.owned = true;
+    return file;
 }
 
-void OutputFile::write(std::string_view bytes) {
+Result<OpenFile> openTemporary(const Target& target, bool existing) {
+    OpenFile file;
+    file.target = target.path;
+    file.handle = openUnnamed(target.path);
+    if (file.handle < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        file.handle = makeNamedTemporary(target.path, file.temporary);
+        if (file.handle >= 0) {
+            fchmod(file.handle, 0666 & ~currentUmask());
+        }
+    }
+    if (file.handle < 0) {
+        return failureOf(errno);
+    }
+    file.owned = true;
+    file.pending = true;
+    if (auto failure = existing ? keepWhatTheFileHad(file.handle, target.path) : std::nullopt) {
+        close(file);
+        return *failure;
+    }
+    return file;
+}
+
+std::optional<Failure> writeAll(Handle handle, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(state_->fd, bytes.data(), bytes.size());
+        const ssize_t written = ::write(handle, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            state_->failWith(errno);
+            return failureOf(errno);
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
+    return std::nullopt;
 }
 
-void OutputFile::commit() {
-    State& state = *state_;
-    if (state.target.empty()) {
-        return;
+std::optional<Failure> commit(OpenFile& file) {
+    if (fsync(file.handle) != 0) {
+        return failureOf(errno);
     }
-    if (fsync(state.fd) != 0) {
-        state.failWith(errno);
+    if (file.temporary.empty()) {
+        if (auto failure = nameUnnamed(file)) {
+            return failure;
+        }
     }
-    if (state.temporary.empty()) {
-        state.linkUnnamed();
-    }
-    if (rename(state.temporary.c_str(), state.target.c_str()) != 0) {
-        state.failWith(errno);
+    if (rename(file.temporary.c_str(), file.target.c_str()) != 0) {
+        return failureOf(errno);
     }
     forgetTemporary();
-    state.temporary.clear();
+    file.temporary.clear();
+    file.pending = false;
+    return std::nullopt;
 }
 
-}  // namespace tally
+void close(OpenFile& file) noexcept {
+    if (file.owned) {
+        ::close(file.handle);
+    }
+    file.handle = -1;
+    file.owned = false;
+    if (file.pending && !file.temporary.empty()) {
+        unlink(file.temporary.c_str());
+        forgetTemporary();
+    }
+    file.temporary.clear();
+    file.pending = false;
+}
+
+}  // namespace tally::outputsystem

@@ -1,35 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
 #include <string>
-#include <utility>
 
-#include "OutputFile.h"
+#include "OutputFileSystem.h"
 #include "WideText.h"
 
-namespace tally {
+namespace tally::outputsystem {
 namespace {
 
-// The reasons a script most often meets, in the words the Linux build uses, so that messages are
-// the same on both; the system's own text for the rest.
+// The system's own words for `error`.
 std::string reasonOf(DWORD error) {
-    switch (error) {
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL:
-            return "No space left on device";
-        case ERROR_ACCESS_DENIED:
-        case ERROR_WRITE_PROTECT:
-            return "Permission denied";
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND:
-            return "No such file or directory";
-        case ERROR_DIRECTORY:
-            return "Is a directory";
-        case ERROR_BROKEN_PIPE:
-        case ERROR_NO_DATA:
-        case ERROR_PIPE_NOT_CONNECTED:
-            return "Broken pipe";
-        default:
-            break;
-    }
     wchar_t* text = nullptr;
     FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                        FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -43,13 +23,11 @@ std::string reasonOf(DWORD error) {
     return reason;
 }
 
-[[noreturn]] void fail(const std::string& shown, DWORD error) {
-    const std::string target = shown.empty() ? "write error" : "cannot write '" + shown + "'";
+Failure failureOf(DWORD error) {
     // A pipe whose reader went away (`| more` closed early) has all it wanted. Windows says
     // ERROR_NO_DATA; wine, ERROR_PIPE_NOT_CONNECTED.
-    throw WriteError(target + ": " + reasonOf(error), error == ERROR_NO_DATA ||
-                                                          error == ERROR_BROKEN_PIPE ||
-                                                          error == ERROR_PIPE_NOT_CONNECTED);
+    return {reasonOf(error), error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE ||
+                                 error == ERROR_PIPE_NOT_CONNECTED};
 }
 
 std::wstring folderOf(const std::wstring& path) {
@@ -70,123 +48,117 @@ bool deleteOnClose(HANDLE file, bool on) {
     return SetFileInformationByHandle(file, FileDispositionInfo, &dispose, sizeof dispose) != 0;
 }
 
-}  // namespace
-
-struct OutputFile::State {
-    HANDLE file = INVALID_HANDLE_VALUE;
-    bool ownsFile = true;
-    std::string shown;       // as the user named it; empty for standard output
-    std::wstring target;     // the file to replace; empty where the output is written in place
-    std::wstring temporary;  // the temporary beside the target, while there is one
-
-    // A temporary not committed is deleted as its handle closes.
-    ~State() {
-        if (ownsFile && file != INVALID_HANDLE_VALUE) {
-            CloseHandle(file);
-        }
-    }
-
-    void openTemporary() {
-        const std::wstring base = folderOf(target) + L"\\." + baseNameOf(target) + L".";
-        for (unsigned attempt = 0; attempt < 100; ++attempt) {
-            temporary = base + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                        std::to_wstring(attempt);
-            file = CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
-                               nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-            if (file != INVALID_HANDLE_VALUE) {
-                if (!deleteOnClose(file, true)) {
-                    const DWORD error = GetLastError();
-                    CloseHandle(file);
-                    DeleteFileW(temporary.c_str());
-                    file = INVALID_HANDLE_VALUE;
-                    temporary.clear();
-                    fail(shown, error);
-                }
-                return;
-            }
-            if (GetLastError() != ERROR_FILE_EXISTS) {
-                break;
-            }
-        }
-        const DWORD error = GetLastError();
-        temporary.clear();
-        fail(shown, error);
-    }
-};
-
-OutputFile::OutputFile(std::unique_ptr<State> state) : state_(std::move(state)) {}
-OutputFile::OutputFile(OutputFile&& other) noexcept = default;
-OutputFile::~OutputFile() = default;
-
-OutputFile OutputFile::standardOutput() {
-    auto state = std::make_unique<State>();
-    state->file = GetStdHandle(STD_OUTPUT_HANDLE);
-    state->ownsFile = false;
-    return OutputFile(std::move(state));
+HANDLE openForWriting(const std::string& path) {
+    return CreateFileW(wideOf(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-OutputFile OutputFile::replacing(const std::string& path) {
-    auto state = std::make_unique<State>();
-    state->shown = path;
-    const std::wstring name = wideOf(path);
-    const DWORD attributes = GetFileAttributesW(name.c_str());
+}  // namespace
+
+Result<Target> examine(const std::string& path) {
+    Target target;
+    target.path = path;  // a link is followed by the system's calls themselves
+    const DWORD attributes = GetFileAttributesW(wideOf(path).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        fail(path, ERROR_DIRECTORY);
+        target.kind = Target::Kind::Folder;
+        return target;
     }
     // Opening it tells a device (NUL, CON, a pipe) from a file, and whether it may be written.
-    const HANDLE existing = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE existing = openForWriting(path);
     if (existing == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_NOT_FOUND) {
-            fail(path, error);
+            return failureOf(error);
         }
-    } else if (GetFileType(existing) != FILE_TYPE_DISK) {
-        state->file = existing;
-        return OutputFile(std::move(state));
-    } else {
-        CloseHandle(existing);
+        target.kind = Target::Kind::Missing;
+        return target;
     }
-    // A link is followed by the system's calls themselves, so the file it names is replaced.
-    state->target = name;
-    state->openTemporary();
-    return OutputFile(std::move(state));
+    target.kind = GetFileType(existing) == FILE_TYPE_DISK ? Target::Kind::Replaced
+                                                         : Target::Kind::Device;
+    CloseHandle(existing);
+    return target;
 }
 
-void OutputFile::write(std::string_view bytes) {
+Handle standardOutput() { return GetStdHandle(STD_OUTPUT_HANDLE); }
+
+Result<OpenFile> openInPlace(const Target& target) {
+    OpenFile file;
+    file.handle = openForWriting(target.path);
+    if (file.handle == INVALID_HANDLE_VALUE) {
+        return failureOf(GetLastError());
+    }
+    file.owned = true;
+    return file;
+}
+
+Result<OpenFile> openTemporary(const Target& target, bool /*existing*/) {
+    const std::wstring name = wideOf(target.path);
+    const std::wstring base = folderOf(name) + L"\\." + baseNameOf(name) + L".";
+    OpenFile file;
+    file.target = target.path;
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        const std::wstring temporary =
+            base + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(attempt);
+        file.handle = CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
+                                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file.handle != INVALID_HANDLE_VALUE) {
+            file.temporary = utf8Of(temporary);
+            file.owned = true;
+            file.pending = true;
+            if (!deleteOnClose(file.handle, true)) {
+                const Failure failure = failureOf(GetLastError());
+                close(file);
+                return failure;
+            }
+            return file;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS) {
+            break;
+        }
+    }
+    return failureOf(GetLastError());
+}
+
+std::optional<Failure> writeAll(Handle handle, std::string_view bytes) {
     while (!bytes.empty()) {
         const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30u));
         DWORD written = 0;
-        if (!WriteFile(state_->file, bytes.data(), chunk, &written, nullptr)) {
-            fail(state_->shown, GetLastError());
+        if (!WriteFile(handle, bytes.data(), chunk, &written, nullptr)) {
+            return failureOf(GetLastError());
         }
         bytes.remove_prefix(written);
     }
+    return std::nullopt;
 }
 
-void OutputFile::commit() {
-    State& state = *state_;
-    if (state.target.empty()) {
-        return;
+std::optional<Failure> commit(OpenFile& file) {
+    if (!FlushFileBuffers(file.handle) || !deleteOnClose(file.handle, false)) {
+        return failureOf(GetLastError());
     }
-    if (!FlushFileBuffers(state.file) || !deleteOnClose(state.file, false)) {
-        fail(state.shown, GetLastError());
-    }
-    CloseHandle(state.file);
-    state.file = INVALID_HANDLE_VALUE;
+    CloseHandle(file.handle);
+    file.handle = INVALID_HANDLE_VALUE;
     // ReplaceFileW keeps the old file's attributes and permissions; a new name is a move.
-    const bool replaced =
-        ReplaceFileW(state.target.c_str(), state.temporary.c_str(), nullptr,
-                     REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) ||
-        MoveFileExW(state.temporary.c_str(), state.target.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!replaced) {
-        const DWORD error = GetLastError();
-        DeleteFileW(state.temporary.c_str());
-        state.temporary.clear();
-        fail(state.shown, error);
+    const std::wstring target = wideOf(file.target);
+    const std::wstring temporary = wideOf(file.temporary);
+    if (!ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                      nullptr, nullptr) &&
+        !MoveFileExW(temporary.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return failureOf(GetLastError());
     }
-    state.temporary.clear();
+    file.pending = false;
+    return std::nullopt;
 }
 
-}  // namespace tally
+void close(OpenFile& file) noexcept {
+    if (file.owned && file.handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(file.handle);  // deletes a temporary still marked so
+    } else if (file.pending) {
+        DeleteFileW(wideOf(file.temporary).c_str());  // a commit closed it, then failed
+    }
+    file.handle = INVALID_HANDLE_VALUE;
+    file.owned = false;
+    file.pending = false;
+}
+
+}  // namespace tally::outputsystem
