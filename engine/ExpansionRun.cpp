@@ -123,7 +123,7 @@ void ExpansionRun::writePasses(ChunkedOutput& output, std::int32_t passes) {
     } else {
         for (std::int32_t pass = 0; pass < passes; ++pass) {
             formatted_.update(counters_.values());
-            out = pass_.expandTo(out);
+            out = pass_.expand(out);
             // Only the first step can fail, and it comes in a batch of one pass: the pass goes
             // out.
             if (!counters_.checked()) {
@@ -138,7 +138,7 @@ void ExpansionRun::writePasses(ChunkedOutput& output, std::int32_t passes) {
 char* ExpansionRun::writeDecades(char* out, std::int32_t passes) {
     for (std::int32_t pass = 0; pass < passes;) {
         const std::int32_t quiet = std::min(counters_.quietSteps(), passes - pass);
-        out = pass_.expandCounting(out, quiet);
+        out = pass_.expand(out, quiet);
         counters_.advanceQuietly(quiet);
         pass += quiet;
     }

@@ -139,33 +139,6 @@ void PassTemplate::bind(const std::vector<const FieldValue*>& values,
     }
 }
 
-char* PassTemplate::expandCounting(char* out, std::int32_t passes) const {
-    const Piece* const begin = pieces_.data();
-    const Piece* const end = begin + pieces_.size();
-    const Shown* const shown = shown_.data();
-    for (std::int32_t raise = 0; raise < passes; ++raise) {
-        const char* literal = literals_.data();
-        const std::uint32_t* wide = wideSlots_.data();
-        for (const Piece* piece = begin; piece != end; ++piece) {
-            if (piece->slot != kNoField) {
-                const Shown& field = shown[slotOf(*piece, wide)];
-                const std::string_view text = field.value->text;
-                if (field.counts) {
-                    // A counter's decimal text is shorter than the padding.
-                    std::memcpy(out, text.data(), kCopyPadding);
-                    out += text.size();
-                    out[-1] = static_cast<char>(text.back() + raise);
-                } else {
-                    out = copyPadded(out, text.data(), text.size());
-                }
-            }
-            out = copyPadded(out, literal, piece->literal);
-            literal += piece->literal;
-        }
-    }
-    return out;
-}
-
 void PassTemplate::expandInto(ChunkedOutput& output) const {
     const char* literal = literals_.data();
     const std::uint32_t* wide = wideSlots_.data();

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,29 +34,39 @@ public:
     // Points the slots at what they show: the table's values by position in `values`, or
     // their formatted values. Every value must be followed by kCopyPadding bytes that may be
     // read. `counting` marks the positions whose values count up by one a pass, for
-    // expandCounting(). Needed before writing, and again when `values` points elsewhere.
+    // expand(). Needed before writing, and again when `values` points elsewhere.
     void bind(const std::vector<const FieldValue*>& values, const std::vector<bool>& counting = {});
 
-    // Writes one pass at `out`, which has room for sizeBound() bytes and kCopyPadding more that
-    // may be overwritten.
-    char* expandTo(char* out) const {
-        const char* literal = literals_.data();
-        const std::uint32_t* wide = wideSlots_.data();
-        for (const Piece piece : pieces_) {
-            if (piece.slot != kNoField) {
-                const std::string_view text = shown_[slotOf(piece, wide)].value->text;
-                out = copyPadded(out, text.data(), text.size());
+    // Writes `passes` passes at `out`, where pass i shows each counting value with its last
+    // digit raised by i: one pass, or the passes of as many steps while every counting value is
+    // decimal and none of those steps carries. `out` has room for sizeBound() bytes a pass and
+    // kCopyPadding more that may be overwritten.
+    char* expand(char* out, std::int32_t passes = 1) const {
+        const Piece* const begin = pieces_.data();
+        const Piece* const end = begin + pieces_.size();
+        const Shown* const shown = shown_.data();
+        for (std::int32_t raise = 0; raise < passes; ++raise) {
+            const char* literal = literals_.data();
+            const std::uint32_t* wide = wideSlots_.data();
+            for (const Piece* piece = begin; piece != end; ++piece) {
+                if (piece->slot != kNoField) {
+                    const Shown& field = shown[slotOf(*piece, wide)];
+                    const std::string_view text = field.value->text;
+                    if (field.counts) {
+                        // A counter's decimal text is shorter than the padding.
+                        std::memcpy(out, text.data(), kCopyPadding);
+                        out += text.size();
+                        out[-1] = static_cast<char>(text.back() + raise);
+                    } else {
+                        out = copyPadded(out, text.data(), text.size());
+                    }
+                }
+                out = copyPadded(out, literal, piece->literal);
+                literal += piece->literal;
             }
-            out = copyPadded(out, literal, piece.literal);
-            literal += piece.literal;
         }
         return out;
     }
-
-    // Writes `passes` passes as expandTo() does, where pass i shows each counting value with its
-    // last digit raised by i: the passes of as many steps, while every counting value is decimal
-    // and none of those steps carries. Room as for expandTo(), `passes` times over.
-    char* expandCounting(char* out, std::int32_t passes) const;
 
     // Writes one pass a piece at a time, for a pass that does not fit a chunk.
     void expandInto(ChunkedOutput& output) const;

@@ -34,7 +34,7 @@ inline std::string expandByTemplate(std::string_view line, const CounterTable& t
     formatted.update(slots);
     const std::size_t bound = resolved.sizeBound(slots);
     std::string out(bound + kCopyPadding, '\0');
-    out.resize(static_cast<std::size_t>(resolved.expandTo(out.data()) - out.data()));
+    out.resize(static_cast<std::size_t>(resolved.expand(out.data()) - out.data()));
     if (out.size() > bound) {
         std::abort();  // the bound is too small
     }
