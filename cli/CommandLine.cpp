@@ -191,8 +191,9 @@ Writes the template once per iteration, every field replaced by its counter's va
       --version          show the version
 
 Fields: ^0^ is the current value of range 0, ^S0^ its start, ^M0^ its end, ^^ a caret.
-A format may follow a colon: ^0:03^ (zero padded), ^0:>5^, ^0:*<5^, ^0:+^, ^0:#x^, ^0:X^,
-^0:o^, ^0:b^.
+Arithmetic may follow the name: ^0*5^, ^-0+10^ (counting down), ^0/2^ (each value twice),
+^0%10^, with * / % before + -. A format may follow a colon: ^0:03^ (zero padded), ^0:>5^,
+^0:*<5^, ^0:+^, ^0:#x^, ^0:X^, ^0:o^, ^0:b^, ^0:a^ and ^0:A^ (letters: a ... z, aa ...).
 
 Exit status: 0 on success, 1 when the run or the writing fails, 2 for a usage error.
 )";

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExpandLine.h"
 
+#include <charconv>
+#include <optional>
+
 #include "CounterTable.h"
 #include "FieldFormat.h"
 #include "FieldScanner.h"
@@ -19,15 +22,29 @@ std::string ExpandLine(std::string_view line, const CounterTable& table) {
                 return;
             }
             const std::string_view text = table.lookup(parsed.name);
-            const auto number = parsed.format ? readInteger(text) : std::nullopt;
-            if (!number) {
+            if (!parsed.format && !parsed.arithmetic) {
                 result.append(text);
                 return;
             }
-            std::string formatted(parsed.format->sizeBound(), '\0');
-            formatted.resize(static_cast<std::size_t>(
-                parsed.format->write(formatted.data(), *number) - formatted.data()));
-            result.append(formatted);
+            // A formatted field shows a value that is no number as it stands; a computed one
+            // shows nothing for it.
+            const auto number = readInteger(text);
+            if (!number) {
+                result.append(parsed.arithmetic ? std::string_view() : text);
+                return;
+            }
+            const auto value =
+                parsed.arithmetic ? parsed.arithmetic->apply(*number) : std::optional<std::int64_t>(*number);
+            if (!value) {
+                return;
+            }
+            std::string shown(parsed.sizeBound(), '\0');
+            const char* const end = parsed.format ? parsed.format->write(shown.data(), *value)
+                                                  : std::to_chars(shown.data(),
+                                                                  shown.data() + shown.size(),
+                                                                  *value).ptr;
+            shown.resize(static_cast<std::size_t>(end - shown.data()));
+            result.append(shown);
         });
     return result;
 }

@@ -4,13 +4,18 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 namespace tally {
 namespace {
 
 constexpr std::size_t kMaxWidthDigits = 4;
-// "-0b" and 32 binary digits.
+// "-0b" and 32 or 64 binary digits.
 constexpr std::size_t kWidestBody = 35;
+constexpr std::size_t kWidestBody64 = 67;
+// "-9223372036854775808"
+constexpr std::size_t kWidestDecimal64 = 20;
 
 // Bytes of the UTF-8 character that starts `text`; 1 for a byte that starts none.
 std::size_t characterSize(std::string_view text) {
@@ -62,6 +67,20 @@ std::string_view prefixOf(char type) {
     }
 }
 
+bool isLetters(char type) { return type == 'a' || type == 'A'; }
+
+// Spreadsheet columns from 0: a … z, aa … zz, aaa …; returns the end.
+char* writeLetters(char* out, std::uint64_t value, char first) {
+    char letters[16];
+    char* start = std::end(letters);
+    for (std::uint64_t rest = value + 1; rest != 0;) {  // 0 … 2^63 - 1 + 1 fits
+        --rest;
+        *--start = static_cast<char>(first + rest % 26);
+        rest /= 26;
+    }
+    return std::copy(start, std::end(letters), out);
+}
+
 }  // namespace
 
 std::optional<FieldFormat> FieldFormat::parse(std::string_view text) {
@@ -92,7 +111,8 @@ std::optional<FieldFormat> FieldFormat::parse(std::string_view text) {
     }
     // Zero padding fills with "0" unless a fill was given, and goes after the sign unless an
     // alignment was given, as Python does.
-    if (!text.empty() && text.front() == '0') {
+    const bool zeroFlag = !text.empty() && text.front() == '0';
+    if (zeroFlag) {
         if (!fillGiven) {
             format.fill_[0] = '0';
         }
@@ -110,18 +130,18 @@ std::optional<FieldFormat> FieldFormat::parse(std::string_view text) {
         text.remove_prefix(digits);
     }
     if (text.size() == 1 &&
-        std::string_view("dxXob").find(text.front()) != std::string_view::npos) {
+        std::string_view("dxXobaA").find(text.front()) != std::string_view::npos) {
         format.type_ = text.front();
         text.remove_prefix(1);
     }
-    if (!text.empty()) {
+    if (!text.empty() || (isLetters(format.type_) && (format.alternate_ || zeroFlag))) {
         return std::nullopt;
     }
     return format;
 }
 
-char* FieldFormat::write(char* out, std::int32_t value) const {
-    char body[kWidestBody];
+char* FieldFormat::write(char* out, std::int64_t value) const {
+    char body[kWidestBody64];
     char* end = body;
     if (value < 0) {
         *end++ = '-';
@@ -133,9 +153,13 @@ char* FieldFormat::write(char* out, std::int32_t value) const {
         end = std::copy(prefix.begin(), prefix.end(), end);
     }
     char* const digits = end;
-    const std::uint32_t magnitude =
-        value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-    end = std::to_chars(digits, body + sizeof body, magnitude, baseOf(type_)).ptr;
+    const std::uint64_t magnitude =
+        value < 0 ? 0u - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    if (isLetters(type_)) {
+        end = writeLetters(digits, magnitude, type_ == 'A' ? 'A' : 'a');
+    } else {
+        end = std::to_chars(digits, body + sizeof body, magnitude, baseOf(type_)).ptr;
+    }
     if (type_ == 'X') {
         std::transform(digits, end, digits,
                        [](char c) { return c >= 'a' ? char(c - 'a' + 'A') : c; });
@@ -160,15 +184,29 @@ char* FieldFormat::write(char* out, std::int32_t value) const {
     return std::copy(digits, end, pad(std::copy(body, digits, out)));
 }
 
-std::size_t FieldFormat::sizeBound() const { return kWidestBody + std::size_t{width_} * fillSize_; }
+std::size_t FieldFormat::sizeBound(bool wide) const {
+    return (wide ? kWidestBody64 : kWidestBody) + std::size_t{width_} * fillSize_;
+}
 
 FieldSpec parseFieldSpec(std::string_view field) {
     const auto colon = field.find(':');
-    if (colon == std::string_view::npos) {
-        return {field, std::nullopt, true};
+    FieldSpec spec{field.substr(0, colon), std::nullopt, true, std::nullopt};
+    if (colon != std::string_view::npos) {
+        spec.format = FieldFormat::parse(field.substr(colon + 1));
+        spec.valid = spec.format.has_value();
     }
-    const auto format = FieldFormat::parse(field.substr(colon + 1));
-    return {field.substr(0, colon), format, format.has_value()};
+    if (auto computed = FieldArithmetic::parse(spec.name)) {
+        spec.name = computed->name;
+        spec.arithmetic = std::move(computed->arithmetic);
+    }
+    return spec;
+}
+
+std::size_t FieldSpec::sizeBound() const {
+    if (format) {
+        return format->sizeBound(arithmetic.has_value());
+    }
+    return arithmetic ? kWidestDecimal64 : 0;
 }
 
 }  // namespace tally

@@ -6,21 +6,25 @@
 #include <optional>
 #include <string_view>
 
+#include "FieldArithmetic.h"
+
 namespace tally {
 
 // The FORMAT of a field «^NAME:FORMAT^»: the integer part of Python's format mini-language,
 //     [[fill] align] [sign] ["#"] ["0"] [width] [type]
-// with align "<" or ">", sign "+", "-" or " ", width of 1 to 4 digits, type d, x, X, o or b.
+// with align "<" or ">", sign "+", "-" or " ", width of 1 to 4 digits, type d, x, X, o or b;
+// or letters, type a or A, counted as spreadsheet columns from 0 (a … z, aa …), which take no
+// "#", no "0" and no width that starts with 0.
 class FieldFormat {
 public:
     // Nothing when `text` is outside the grammar.
     static std::optional<FieldFormat> parse(std::string_view text);
 
     // Writes `value` formatted at `out` and returns the end.
-    char* write(char* out, std::int32_t value) const;
+    char* write(char* out, std::int64_t value) const;
 
-    // The most bytes write() can give.
-    std::size_t sizeBound() const;
+    // The most bytes write() can give for a value of 32 bits, or of 64 where `wide`.
+    std::size_t sizeBound(bool wide = false) const;
 
     bool operator==(const FieldFormat&) const = default;
 
@@ -38,11 +42,16 @@ private:
 };
 
 // A field's text split at its first ":". A field without a colon has no format; one whose format
-// is outside the grammar is invalid and gives the empty text.
+// is outside the grammar is invalid and gives the empty text. Before the colon, a computed
+// field's arithmetic and name, or a plain name as it stands.
 struct FieldSpec {
     std::string_view name;
     std::optional<FieldFormat> format;
     bool valid = true;
+    std::optional<FieldArithmetic> arithmetic;
+
+    // The most bytes a formatted or computed field can show for a value that is a number.
+    std::size_t sizeBound() const;
 };
 
 FieldSpec parseFieldSpec(std::string_view field);

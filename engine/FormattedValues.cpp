@@ -2,34 +2,49 @@
 #include "FormattedValues.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace tally {
 
-const FieldValue* FormattedValues::add(std::uint32_t entry, const FieldFormat& format) {
+const FieldValue* FormattedValues::add(std::uint32_t entry, const FieldSpec& spec) {
     const auto same = std::find_if(fields_.begin(), fields_.end(), [&](const Field& field) {
-        return field.entry == entry && field.format == format;
+        return field.entry == entry && field.format == spec.format &&
+               field.arithmetic == spec.arithmetic;
     });
     if (same != fields_.end()) {
         return &same->value;
     }
     return &fields_
-                .emplace_back(
-                    Field{entry, format, PaddedText(format.sizeBound()), {}})
+                .emplace_back(Field{entry, spec.format, spec.arithmetic,
+                                    PaddedText(spec.sizeBound()), {}})
                 .value;
 }
 
 void FormattedValues::formatAll(const std::vector<const FieldValue*>& values) {
     for (Field& field : fields_) {
-        const FieldValue& source = *values[field.entry];
-        if (!source.number) {
-            field.value = source;
-            continue;
-        }
-        char* const begin = field.buffer.data();
-        const char* end = field.format.write(begin, *source.number);
-        field.value = {std::string_view(begin, static_cast<std::size_t>(end - begin)),
-                       source.number};
+        show(field, *values[field.entry]);
     }
+}
+
+void FormattedValues::show(Field& field, const FieldValue& source) {
+    char* const begin = field.buffer.data();
+    const FieldValue nothing{std::string_view(begin, 0), std::nullopt};
+    // A formatted field shows a value that is no number as it stands; a computed one shows
+    // nothing for it, nor for a result past 64 bits.
+    if (!source.number) {
+        field.value = field.arithmetic ? nothing : source;
+        return;
+    }
+    const auto value =
+        field.arithmetic ? field.arithmetic->apply(*source.number) : std::optional<std::int64_t>(*source.number);
+    if (!value) {
+        field.value = nothing;
+        return;
+    }
+    const char* const end =
+        field.format ? field.format->write(begin, *value)
+                     : std::to_chars(begin, begin + field.buffer.size(), *value).ptr;
+    field.value = {std::string_view(begin, static_cast<std::size_t>(end - begin)), source.number};
 }
 
 }  // namespace tally

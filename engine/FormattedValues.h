@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,12 +13,13 @@
 
 namespace tally {
 
-// The formatted fields of a run, each distinct pair of table position and format once: a pass
-// formats each of them once, however many lines show it, and the lines copy the result.
+// The formatted and computed fields of a run, each distinct one (table position, arithmetic and
+// format) once: a pass formats each of them once, however many lines show it, and the lines copy
+// the result.
 class FormattedValues {
 public:
-    // The value that fields formatting table position `entry` with `format` read.
-    const FieldValue* add(std::uint32_t entry, const FieldFormat& format);
+    // The value that the fields like `spec` on table position `entry` read.
+    const FieldValue* add(std::uint32_t entry, const FieldSpec& spec);
 
     // Formats every field from the pass's values, by table position. The values, and so the
     // results, are followed by kCopyPadding bytes that may be read. Most templates have no
@@ -35,10 +37,13 @@ private:
 
     struct Field {
         std::uint32_t entry;
-        FieldFormat format;
+        std::optional<FieldFormat> format;
+        std::optional<FieldArithmetic> arithmetic;
         PaddedText buffer;
         FieldValue value;
     };
+
+    static void show(Field& field, const FieldValue& source);
 
     // A deque: the lines hold pointers to the values, so they must never move.
     std::deque<Field> fields_;

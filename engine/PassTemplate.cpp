@@ -95,10 +95,10 @@ void PassTemplate::addField(std::string_view field, const CounterTable& table,
         return;
     }
     const auto position = static_cast<std::uint32_t>(*index);
+    const bool derived = parsed.format || parsed.arithmetic;
     const std::uint32_t slot =
-        parsed.format ? slotFor(position, formatted.add(position, *parsed.format),
-                                parsed.format->sizeBound())
-                      : slotFor(position, nullptr, 0);
+        derived ? slotFor(position, formatted.add(position, parsed), parsed.sizeBound())
+                : slotFor(position, nullptr, 0);
     ++slots_[slot].fields;
     if (slot >= kWideSlot) {
         wideSlots_.push_back(slot);

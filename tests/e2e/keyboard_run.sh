@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The real program under Xvfb, driven by the keyboard alone: add the range «1-3» through the
-# dialog, type a template with a formatted field, set 4 iterations, press "Go!", copy the output,
-# compare it with tallyloom-cli's for the same run, and leave through the menu. Run through
-# xvfb-run (see CMakeLists.txt); bare Xvfb has no window manager.
+# dialog, type a template with a formatted field, a field that counts down and one in letters,
+# set 4 iterations, press "Go!", copy the output, compare it with tallyloom-cli's for the same
+# run, and leave through the menu. Run through xvfb-run (see CMakeLists.txt); bare Xvfb has no
+# window manager.
 # Usage: keyboard_run.sh PROGRAM CLI
 set -euo pipefail
 
@@ -39,14 +40,15 @@ timeout 60 sh -c 'while xdotool search --name "^Add Number Range$" >/dev/null; d
 
 focus_window Tallyloom                   # back on "Add"; "Edit" and "Remove" are disabled
 keys Tab Tab                             # output pane, input pane
-type_text 'item ^0:02^ of ^M0^'
+type_text 'item ^0:02^ of ^M0^, ^-0+10^ ^0:A^'
 keys Tab Tab                             # "Go!", iteration count (selected)
 type_text 4
 keys shift+Tab Return                    # "Go!"
 keys shift+Tab shift+Tab ctrl+a ctrl+c   # input pane, output pane: copy all of it
 
-expected=$'item 01 of 3\nitem 02 of 3\nitem 03 of 3\nitem 01 of 3'
-[[ "$("$cli" -r 1-3 -n 4 -e 'item ^0:02^ of ^M0^')" == "$expected" ]] || fail "tallyloom-cli differs"
+expected=$'item 01 of 3, 9 B\nitem 02 of 3, 8 C\nitem 03 of 3, 7 D\nitem 01 of 3, 9 B'
+[[ "$("$cli" -r 1-3 -n 4 -e 'item ^0:02^ of ^M0^, ^-0+10^ ^0:A^')" == "$expected" ]] ||
+    fail "tallyloom-cli differs"
 deadline=$((SECONDS + 60))
 # The program may still be taking the copy. Panes on Windows end their lines with CR LF.
 until copied=$(timeout 60 xclip -o -selection clipboard 2>/dev/null | tr -d '\r') &&

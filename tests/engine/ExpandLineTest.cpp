@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <utility>
 
 #include "CounterTable.h"
 #include "ExpandByTemplate.h"
@@ -22,7 +24,7 @@ CounterTable rangeTwoToNineAtFour() {
 struct LineCase {
     const char* name;
     std::string_view line;
-    std::string_view expanded;
+    std::string expanded;
 };
 
 class Expand : public testing::TestWithParam<LineCase> {};
@@ -65,11 +67,66 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"FormatAfterEscape", "^^^0:03^", "^004"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Range 0 is «3-9» and stands at 3; range 1 is «0-99» and stands at 0.
+CounterTable rangesThreeToNineAndZeroToNinetyNine() {
+    CounterTable table;
+    for (const auto& [name, value] : {std::pair{"0", "3"}, {"S0", "3"}, {"M0", "9"}, {"1", "0"},
+                                      {"S1", "0"}, {"M1", "99"}}) {
+        table.assign(name, value);
+    }
+    return table;
+}
+
+class Computed : public testing::TestWithParam<LineCase> {};
+
+TEST_P(Computed, GivesTheValueOrNothing) {
+    EXPECT_EQ(ExpandLine(GetParam().line, rangesThreeToNineAndZeroToNinetyNine()),
+              GetParam().expanded);
+}
+
+TEST_P(Computed, ResolvedTemplateGivesTheSameText) {
+    EXPECT_EQ(expandByTemplate(GetParam().line, rangesThreeToNineAndZeroToNinetyNine()),
+              GetParam().expanded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, Computed,
+    testing::Values(
+        LineCase{"Step", "^0*5^", "15"}, LineCase{"CountDown", "^-0+10^", "7"},
+        LineCase{"Repeat", "^0/2^", "1"}, LineCase{"GridRowAndColumn", "^1/10^,^1%10^", "0,0"},
+        LineCase{"ComputedThenFormatted", "^0*5+100:05^", "00115"},
+        LineCase{"TimesBeforePlus", "^0+100*5^", "503"},
+        LineCase{"LeftToRight", "^0-10-1^ ^0*10/4^ ^0*10%4^", "-8 7 2"},
+        LineCase{"StartAndEnd", "^S0*2^ ^M0-1^ ^s0-1^ ^m0*1^", "6 8 2 9"},
+        LineCase{"Negated", "^-0^", "-3"},
+        LineCase{"DivisionRoundsDown", "^-0/2^ ^0-10/4^ ^-0*7/5^", "-2 1 -5"},
+        LineCase{"RemainderTakesTheDivisorsSign", "^-0%4^ ^-0*7%5^", "1 4"},
+        LineCase{"ByZero", "[^0/0^][^0%0^][^0*0^]", "[][][0]"},
+        LineCase{"PastSixtyFourBits", "[^0*2147483647*2147483647*2147483647^]", "[]"},
+        LineCase{"LargestSixtyFourBits", "^M0*1024819115*1000000000+1854775807^",
+                 "9223372036854775807"},
+        LineCase{"OnePastLargest", "[^M0*1024819115*1000000000+1854775808^]", "[]"},
+        LineCase{"SmallestSixtyFourBitsInBinary", "^-M0*1024819115*1000000000-1854775808:#b^",
+                 "-0b1" + std::string(63, '0')},
+        LineCase{"LargestNumber", "^0+2147483647^ [^0+2147483648^]", "2147483650 []"},
+        LineCase{"NumberWithLeadingZero", "[^0+05^] ^0+0^", "[] 3"},
+        LineCase{"UnknownName", "[^5+1^][^-x^][^-S^]", "[][][]"},
+        LineCase{"OutsideTheGrammar", "[^0 * 5^][^0*^][^0+-1^][^--0^][^-^][^0+1 ^][^+0^]",
+                 "[][][][][][][]"},
+        LineCase{"InvalidFormat", "[^0*2:3z^]", "[]"},
+        LineCase{"Letters", "^0:a^ ^0:A^ ^1:>3a^", "d D   a"},
+        LineCase{"LettersAtTheirEdges", "^0+22:a^ ^0+23:a^ ^0+698:a^ ^0+699:A^",
+                 "z aa zz AAA"},
+        LineCase{"NegativeLetters", "^-0:a^ ^-0-23:A^", "-d -AA"},
+        LineCase{"LettersFilledAndSigned", "^0:*>4A^ ^0:<3a^| ^0:+a^ ^0: a^", "***D d  | +d  d"},
+        LineCase{"LettersOutsideTheGrammar", "[^0:#a^][^0:04a^][^0:0a^][^0:a3^]", "[][][][]"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The resolved template is the fast path of a run; it must agree byte for byte with the plain
 // left-to-right expansion on any line and any table, carets, escapes and unknown names included.
 TEST(ResolvedTemplate, MatchesExpandLineOnRandomLinesAndTables) {
     std::mt19937 random(20261216);
-    const std::string alphabet = "^^^^01SMsm=- x:::#<>*+5bX";
+    const std::string alphabet = "^^^^01SMsm=- x:::#<>*+5bX/%aA-*+0";
     auto randomText = [&](std::size_t maxLength) {
         std::string text(random() % (maxLength + 1), ' ');
         for (char& c : text) {

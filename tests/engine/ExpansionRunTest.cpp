@@ -214,12 +214,15 @@ TEST(OutputBound, CountsWidestCountersOncePerIteration) {
     EXPECT_EQ(expansion.outputBound(9999), 9999u * 17u);
     EXPECT_EQ(expansion.outputBound(INT32_MAX), 17ull * INT32_MAX);
     EXPECT_EQ(expansion.lineCount(INT32_MAX), std::uint64_t{INT32_MAX});
+    // A computed field at its widest, "-9223372036854775808"; in binary, 64 digits and "-0b".
+    EXPECT_EQ(ExpansionRun(table, {"1-3"}, "^0*2^", "\n").outputBound(1), 20u + 1u);
+    EXPECT_EQ(ExpansionRun(table, {"1-3"}, "^0*2:#b^", "\n").outputBound(1), 67u + 1u);
 }
 
 // The run keeps counters as numbers between passes; the table stepped the plain way, one pass
 // at a time through ExpandLine, must give the same bytes and end in the same state, whatever
 // the range entries hold. Without a formatted field, counting by one goes a decade at a time:
-// the second line.
+// the second line. The third mixes computed fields and letters in.
 class MatchesTheTableSteppedPassByPass : public testing::TestWithParam<std::string> {};
 
 TEST_P(MatchesTheTableSteppedPassByPass, WhateverTheRangeEntriesHold) {
@@ -267,11 +270,13 @@ TEST_P(MatchesTheTableSteppedPassByPass, WhateverTheRangeEntriesHold) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, MatchesTheTableSteppedPassByPass,
                          testing::Values("^0^|^1^|^S1^|^m2^|^2:03^|^0:#x^|^1:*<6b^|^3^",
-                                         "^0^|^1^|^S1^|^m2^|^2^^2^|^3^"));
+                                         "^0^|^1^|^S1^|^m2^|^2^^2^|^3^",
+                                         "^-0+10^|^1*3:03^|^0/2:A^|^m2%7^|^2^|^0:a^|^-1:>4a^"));
 
 // Ranges with steps of their own, up and down, across zero's digits and the 32-bit edges: the
 // run against the plain rule, stepped pass by pass and shown through ExpandLine. Without a
-// formatted field, counting up by one goes a decade at a time: the second line.
+// formatted field, counting up by one goes a decade at a time: the second line. The third
+// computes.
 class MatchesThePlainSteppingRule : public testing::TestWithParam<std::string> {};
 
 TEST_P(MatchesThePlainSteppingRule, UpAndDownToTheEdges) {
@@ -322,7 +327,8 @@ TEST_P(MatchesThePlainSteppingRule, UpAndDownToTheEdges) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, MatchesThePlainSteppingRule,
                          testing::Values("^0^|^1^|^S1^|^m2^|^2:03^|^0:#x^|^1:*<6b^",
-                                         "^0^|^1^|^S1^|^m2^|^2^^2^|^0^"));
+                                         "^0^|^1^|^S1^|^m2^|^2^^2^|^0^",
+                                         "^-0+10^|^1*2147483647*5^|^0/2:A^|^m2%7^|^2-0^|^0:a^"));
 
 // Whole lines without a field are taken at once where the line break stays LF, and a pass larger
 // than a chunk is written a piece at a time; both must give what ExpandLine gives a line at a time.
