@@ -108,3 +108,9 @@ PY
 peak "101 MB, 25 fields a line" "goal <= 303 MB" "$cli" -r 1-9 -r 1-9 -r 1-9 -n 1 fields25.template
 peak "21 MB of ^0^" "goal <= 63 MB" "$cli" -r 1-9 -n 1 carets.template
 peak "100 MB in one line" "goal <= 300 MB" "$cli" -n 1 oneline.template
+
+# computed fields beside formatted ones, 1,000,000 passes each
+printf '%s\n' "INSERT INTO t VALUES (^0*5+100:07^, 'row ^0/2:A^');" > computed.template
+printf '%s\n' "INSERT INTO t VALUES (^0:07^, 'row ^0^');" > formatted.template
+ratio computed "goal <= 1.25 of formatted" "$cli -r 1-1000000 -n 1000000 computed.template" \
+    "$cli -r 1-1000000 -n 1000000 formatted.template"

@@ -33,8 +33,8 @@ std::string ExpandLine(std::string_view line, const CounterTable& table) {
                 result.append(parsed.arithmetic ? std::string_view() : text);
                 return;
             }
-            const auto value =
-                parsed.arithmetic ? parsed.arithmetic->apply(*number) : std::optional<std::int64_t>(*number);
+            const auto value = parsed.arithmetic ? parsed.arithmetic->apply(*number)
+                                                 : std::optional<std::int64_t>(*number);
             if (!value) {
                 return;
             }

@@ -28,32 +28,30 @@ std::optional<std::int64_t> numberOf(std::string_view digits) {
     return number;
 }
 
-// `left` times, divided by or modulo `right`, as Python's integers do; nothing past 64 bits or
-// for a division by 0.
-std::optional<std::int64_t> multiplied(std::int64_t left, char operation, std::int64_t right) {
-    if (operation == '*') {
-        std::int64_t product = 0;
-        return __builtin_mul_overflow(left, right, &product) ? std::nullopt
-                                                              : std::optional(product);
+// Takes `right` into `left` by `operation`, as Python's integers do; false past 64 bits or for
+// a division by 0. `right` is never negative, so rounding down differs from C++'s only for a
+// negative left side with a remainder, and a remainder takes the sign of `right` by adding it.
+inline bool combine(std::int64_t& left, char operation, std::int64_t right) {
+    switch (operation) {
+        case '+':
+            return !__builtin_add_overflow(left, right, &left);
+        case '-':
+            return !__builtin_sub_overflow(left, right, &left);
+        case '*':
+            return !__builtin_mul_overflow(left, right, &left);
+        default:
+            break;
     }
     if (right == 0) {
-        return std::nullopt;
+        return false;
     }
-    // `right` is never negative, so rounding down differs from C++'s only for a negative left
-    // side with a remainder, and a remainder takes the sign of `right` by adding it.
-    const std::int64_t quotient = left / right;
     const std::int64_t remainder = left % right;
     if (operation == '/') {
-        return remainder < 0 ? quotient - 1 : quotient;
+        left = left / right - (remainder < 0 ? 1 : 0);
+    } else {
+        left = remainder < 0 ? remainder + right : remainder;
     }
-    return remainder < 0 ? remainder + right : remainder;
-}
-
-std::optional<std::int64_t> added(std::int64_t total, char operation, std::int64_t term) {
-    std::int64_t sum = 0;
-    const bool overflow = operation == '+' ? __builtin_add_overflow(total, term, &sum)
-                                           : __builtin_sub_overflow(total, term, &sum);
-    return overflow ? std::nullopt : std::optional(sum);
+    return true;
 }
 
 }  // namespace
@@ -89,22 +87,25 @@ std::optional<FieldArithmetic::Parsed> FieldArithmetic::parse(std::string_view t
 
 std::optional<std::int64_t> FieldArithmetic::apply(std::int64_t value) const {
     // A sum of terms: the first is NAME's value, the others start at a NUMBER after + or -.
-    std::optional<std::int64_t> total = 0;
+    std::int64_t total = 0;
     char sign = '+';
-    std::optional<std::int64_t> term = negate_ ? -value : value;
+    std::int64_t term = negate_ ? -value : value;
     for (const Step& step : steps_) {
-        if (step.operation == '+' || step.operation == '-') {
-            total = added(*total, sign, *term);
-            sign = step.operation;
-            term = step.number;
-        } else {
-            term = multiplied(*term, step.operation, step.number);
-        }
-        if (!total || !term) {
+        const bool startsTerm = step.operation == '+' || step.operation == '-';
+        const bool fits = startsTerm ? combine(total, sign, term)
+                                     : combine(term, step.operation, step.number);
+        if (!fits) {
             return std::nullopt;
         }
+        if (startsTerm) {
+            sign = step.operation;
+            term = step.number;
+        }
     }
-    return added(*total, sign, *term);
+    if (!combine(total, sign, term)) {
+        return std::nullopt;
+    }
+    return total;
 }
 
 }  // namespace tally

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <utility>
 
+#include "Digits.h"
+
 namespace tally {
 namespace {
 
@@ -38,20 +40,6 @@ std::size_t characterSize(std::string_view text) {
 
 bool isAlign(char c) { return c == '<' || c == '>'; }
 
-int baseOf(char type) {
-    switch (type) {
-        case 'x':
-        case 'X':
-            return 16;
-        case 'o':
-            return 8;
-        case 'b':
-            return 2;
-        default:
-            return 10;
-    }
-}
-
 std::string_view prefixOf(char type) {
     switch (type) {
         case 'x':
@@ -69,16 +57,28 @@ std::string_view prefixOf(char type) {
 
 bool isLetters(char type) { return type == 'a' || type == 'A'; }
 
-// Spreadsheet columns from 0: a … z, aa … zz, aaa …; returns the end.
-char* writeLetters(char* out, std::uint64_t value, char first) {
-    char letters[16];
-    char* start = std::end(letters);
-    for (std::uint64_t rest = value + 1; rest != 0;) {  // 0 … 2^63 - 1 + 1 fits
-        --rest;
-        *--start = static_cast<char>(first + rest % 26);
-        rest /= 26;
+// The digits of `magnitude` in the type's base, or its letters (spreadsheet columns from 0: a
+// … z, aa … zz, aaa …), leftwards from `end`; returns where they start.
+char* bodyBefore(char* end, std::uint64_t magnitude, char type) {
+    switch (type) {
+        case 'x':
+            return digitsBefore<16>(end, magnitude);
+        case 'X':
+            return digitsBefore<16>(end, magnitude, "0123456789ABCDEF");
+        case 'o':
+            return digitsBefore<8>(end, magnitude);
+        case 'b':
+            return digitsBefore<2>(end, magnitude);
+        case 'a':
+        case 'A':
+            // Letters count from 0 where digits would from 1: each step takes one off first.
+            for (std::uint64_t rest = magnitude + 1; rest != 0; rest = (rest - 1) / 26) {
+                *--end = static_cast<char>(type + (rest - 1) % 26);
+            }
+            return end;
+        default:
+            return digitsBefore<10>(end, magnitude);
     }
-    return std::copy(start, std::end(letters), out);
 }
 
 }  // namespace
@@ -141,47 +141,49 @@ std::optional<FieldFormat> FieldFormat::parse(std::string_view text) {
 }
 
 char* FieldFormat::write(char* out, std::int64_t value) const {
+    // The body, sign and prefix first, is made leftwards from the end of its buffer.
     char body[kWidestBody64];
-    char* end = body;
-    if (value < 0) {
-        *end++ = '-';
-    } else if (sign_ != '-') {
-        *end++ = sign_;
-    }
-    if (alternate_) {
-        const std::string_view prefix = prefixOf(type_);
-        end = std::copy(prefix.begin(), prefix.end(), end);
-    }
-    char* const digits = end;
+    char* const end = std::end(body);
     const std::uint64_t magnitude =
         value < 0 ? 0u - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    if (isLetters(type_)) {
-        end = writeLetters(digits, magnitude, type_ == 'A' ? 'A' : 'a');
-    } else {
-        end = std::to_chars(digits, body + sizeof body, magnitude, baseOf(type_)).ptr;
+    char* const digits = bodyBefore(end, magnitude, type_);
+    char* start = digits;
+    if (alternate_) {
+        const std::string_view prefix = prefixOf(type_);
+        start = std::copy_backward(prefix.begin(), prefix.end(), start);
     }
-    if (type_ == 'X') {
-        std::transform(digits, end, digits,
-                       [](char c) { return c >= 'a' ? char(c - 'a' + 'A') : c; });
+    if (value < 0) {
+        *--start = '-';
+    } else if (sign_ != '-') {
+        *--start = sign_;
     }
 
-    const auto bodySize = static_cast<std::size_t>(end - body);
+    const auto bodySize = static_cast<std::size_t>(end - start);
     const std::size_t padding = width_ > bodySize ? width_ - bodySize : 0;
     const auto pad = [&](char* at) {
+        if (fillSize_ == 1) {
+            std::memset(at, fill_[0], padding);
+            return at + padding;
+        }
         for (std::size_t i = 0; i < padding; ++i) {
             at = std::copy_n(fill_, fillSize_, at);
         }
         return at;
     };
+    const auto copy = [](char* at, const char* from, const char* to) {
+        const auto size = static_cast<std::size_t>(to - from);
+        std::memcpy(at, from, size);
+        return at + size;
+    };
     switch (align_) {
         case Align::Left:
-            return pad(std::copy(body, end, out));
+            return pad(copy(out, start, end));
         case Align::Right:
-            return std::copy(body, end, pad(out));
+            return copy(pad(out), start, end);
         case Align::AfterSign:
             break;
     }
-    return std::copy(digits, end, pad(std::copy(body, digits, out)));
+    return copy(pad(copy(out, start, digits)), digits, end);
 }
 
 std::size_t FieldFormat::sizeBound(bool wide) const {

@@ -16,7 +16,7 @@ const FieldValue* FormattedValues::add(std::uint32_t entry, const FieldSpec& spe
     }
     return &fields_
                 .emplace_back(Field{entry, spec.format, spec.arithmetic,
-                                    PaddedText(spec.sizeBound()), {}})
+                                    PaddedText(spec.sizeBound()), {}, std::nullopt})
                 .value;
 }
 
@@ -33,18 +33,22 @@ void FormattedValues::show(Field& field, const FieldValue& source) {
     // nothing for it, nor for a result past 64 bits.
     if (!source.number) {
         field.value = field.arithmetic ? nothing : source;
+        field.shown.reset();
         return;
     }
-    const auto value =
-        field.arithmetic ? field.arithmetic->apply(*source.number) : std::optional<std::int64_t>(*source.number);
+    const auto value = field.arithmetic ? field.arithmetic->apply(*source.number)
+                                        : std::optional<std::int64_t>(*source.number);
     if (!value) {
         field.value = nothing;
-        return;
+    } else if (value != field.shown) {
+        // A value seen the pass before is shown as it was: ^0/2^ changes every second pass.
+        const char* const end =
+            field.format ? field.format->write(begin, *value)
+                         : std::to_chars(begin, begin + field.buffer.size(), *value).ptr;
+        field.value = {std::string_view(begin, static_cast<std::size_t>(end - begin)),
+                       source.number};
     }
-    const char* const end =
-        field.format ? field.format->write(begin, *value)
-                     : std::to_chars(begin, begin + field.buffer.size(), *value).ptr;
-    field.value = {std::string_view(begin, static_cast<std::size_t>(end - begin)), source.number};
+    field.shown = value;
 }
 
 }  // namespace tally

@@ -41,6 +41,7 @@ private:
         std::optional<FieldArithmetic> arithmetic;
         PaddedText buffer;
         FieldValue value;
+        std::optional<std::int64_t> shown;  // the number `value` shows, if any
     };
 
     static void show(Field& field, const FieldValue& source);

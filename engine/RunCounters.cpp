@@ -6,6 +6,7 @@
 
 #include "CounterTable.h"
 #include "Counters.h"
+#include "Digits.h"
 #include "IntegerText.h"
 
 namespace tally {
@@ -105,14 +106,10 @@ void RunCounters::Counter::setText(std::string_view text, bool canonical) {
 }
 
 void RunCounters::Counter::writeDigits() {
-    // From the last digit leftwards, so that the text ends at kDigits.
-    char* first = digits_ + kDigits;
-    std::uint32_t magnitude = value_ < 0 ? 0u - static_cast<std::uint32_t>(value_)
-                                         : static_cast<std::uint32_t>(value_);
-    do {
-        *--first = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
+    // The text ends at kDigits.
+    const std::uint64_t magnitude = value_ < 0 ? 0u - static_cast<std::uint64_t>(value_)
+                                               : static_cast<std::uint64_t>(value_);
+    char* first = digitsBefore<10>(digits_ + kDigits, magnitude);
     if (value_ < 0) {
         *--first = '-';
     }

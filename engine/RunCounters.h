@@ -99,8 +99,8 @@ private:
             if (range_.step != 1 || !canonical_ || value_ < 0) {
                 return 1;
             }
-            const std::int64_t raises =
-                std::min<std::int64_t>(std::int64_t{range_.to} - value_, '9' - digits_[kDigits - 1]);
+            const std::int64_t raises = std::min<std::int64_t>(std::int64_t{range_.to} - value_,
+                                                               '9' - digits_[kDigits - 1]);
             return static_cast<std::int32_t>(std::max<std::int64_t>(raises, 0)) + 1;
         }
 

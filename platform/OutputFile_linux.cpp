@@ -98,7 +98,10 @@ std::string temporaryPattern(const std::string& target) {
     const std::size_t most = limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
     const std::size_t decoration = std::strlen("..XXXXXX");
     std::size_t kept = std::min(base.size(), most > decoration ? most - decoration : 0);
-    while (kept > 0 && kept < base.size() && (static_cast<unsigned char>(base[kept]) & 0xC0) == 0x80) {
+    const auto continues = [&](std::size_t at) {
+        return (static_cast<unsigned char>(base[at]) & 0xC0) == 0x80;  // inside a character
+    };
+    while (kept > 0 && kept < base.size() && continues(kept)) {
         --kept;
     }
     return folder + "/." + base.substr(0, kept) + ".XXXXXX";

@@ -21,20 +21,36 @@ CounterTable rangeTwoToNineAtFour() {
     return table;
 }
 
+// Range 0 is «3-9» and stands at 3; range 1 is «0-99» and stands at 0.
+CounterTable rangesThreeToNineAndZeroToNinetyNine() {
+    CounterTable table;
+    for (const auto& [name, value] : {std::pair{"0", "3"}, {"S0", "3"}, {"M0", "9"}, {"1", "0"},
+                                      {"S1", "0"}, {"M1", "99"}}) {
+        table.assign(name, value);
+    }
+    return table;
+}
+
 struct LineCase {
     const char* name;
     std::string_view line;
     std::string expanded;
+    CounterTable (*table)() = rangeTwoToNineAtFour;
 };
+
+// A computed field's case, on the table the examples of computed fields use.
+LineCase computed(const char* name, std::string_view line, std::string expanded) {
+    return {name, line, std::move(expanded), rangesThreeToNineAndZeroToNinetyNine};
+}
 
 class Expand : public testing::TestWithParam<LineCase> {};
 
 TEST_P(Expand, ReplacesFieldsLeftToRight) {
-    EXPECT_EQ(ExpandLine(GetParam().line, rangeTwoToNineAtFour()), GetParam().expanded);
+    EXPECT_EQ(ExpandLine(GetParam().line, GetParam().table()), GetParam().expanded);
 }
 
 TEST_P(Expand, ResolvedTemplateGivesTheSameText) {
-    EXPECT_EQ(expandByTemplate(GetParam().line, rangeTwoToNineAtFour()), GetParam().expanded);
+    EXPECT_EQ(expandByTemplate(GetParam().line, GetParam().table()), GetParam().expanded);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,59 +83,37 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"FormatAfterEscape", "^^^0:03^", "^004"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Range 0 is «3-9» and stands at 3; range 1 is «0-99» and stands at 0.
-CounterTable rangesThreeToNineAndZeroToNinetyNine() {
-    CounterTable table;
-    for (const auto& [name, value] : {std::pair{"0", "3"}, {"S0", "3"}, {"M0", "9"}, {"1", "0"},
-                                      {"S1", "0"}, {"M1", "99"}}) {
-        table.assign(name, value);
-    }
-    return table;
-}
-
-class Computed : public testing::TestWithParam<LineCase> {};
-
-TEST_P(Computed, GivesTheValueOrNothing) {
-    EXPECT_EQ(ExpandLine(GetParam().line, rangesThreeToNineAndZeroToNinetyNine()),
-              GetParam().expanded);
-}
-
-TEST_P(Computed, ResolvedTemplateGivesTheSameText) {
-    EXPECT_EQ(expandByTemplate(GetParam().line, rangesThreeToNineAndZeroToNinetyNine()),
-              GetParam().expanded);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Fields, Computed,
+    Computed, Expand,
     testing::Values(
-        LineCase{"Step", "^0*5^", "15"}, LineCase{"CountDown", "^-0+10^", "7"},
-        LineCase{"Repeat", "^0/2^", "1"}, LineCase{"GridRowAndColumn", "^1/10^,^1%10^", "0,0"},
-        LineCase{"ComputedThenFormatted", "^0*5+100:05^", "00115"},
-        LineCase{"TimesBeforePlus", "^0+100*5^", "503"},
-        LineCase{"LeftToRight", "^0-10-1^ ^0*10/4^ ^0*10%4^", "-8 7 2"},
-        LineCase{"StartAndEnd", "^S0*2^ ^M0-1^ ^s0-1^ ^m0*1^", "6 8 2 9"},
-        LineCase{"Negated", "^-0^", "-3"},
-        LineCase{"DivisionRoundsDown", "^-0/2^ ^0-10/4^ ^-0*7/5^", "-2 1 -5"},
-        LineCase{"RemainderTakesTheDivisorsSign", "^-0%4^ ^-0*7%5^", "1 4"},
-        LineCase{"ByZero", "[^0/0^][^0%0^][^0*0^]", "[][][0]"},
-        LineCase{"PastSixtyFourBits", "[^0*2147483647*2147483647*2147483647^]", "[]"},
-        LineCase{"LargestSixtyFourBits", "^M0*1024819115*1000000000+1854775807^",
-                 "9223372036854775807"},
-        LineCase{"OnePastLargest", "[^M0*1024819115*1000000000+1854775808^]", "[]"},
-        LineCase{"SmallestSixtyFourBitsInBinary", "^-M0*1024819115*1000000000-1854775808:#b^",
-                 "-0b1" + std::string(63, '0')},
-        LineCase{"LargestNumber", "^0+2147483647^ [^0+2147483648^]", "2147483650 []"},
-        LineCase{"NumberWithLeadingZero", "[^0+05^] ^0+0^", "[] 3"},
-        LineCase{"UnknownName", "[^5+1^][^-x^][^-S^]", "[][][]"},
-        LineCase{"OutsideTheGrammar", "[^0 * 5^][^0*^][^0+-1^][^--0^][^-^][^0+1 ^][^+0^]",
-                 "[][][][][][][]"},
-        LineCase{"InvalidFormat", "[^0*2:3z^]", "[]"},
-        LineCase{"Letters", "^0:a^ ^0:A^ ^1:>3a^", "d D   a"},
-        LineCase{"LettersAtTheirEdges", "^0+22:a^ ^0+23:a^ ^0+698:a^ ^0+699:A^",
-                 "z aa zz AAA"},
-        LineCase{"NegativeLetters", "^-0:a^ ^-0-23:A^", "-d -AA"},
-        LineCase{"LettersFilledAndSigned", "^0:*>4A^ ^0:<3a^| ^0:+a^ ^0: a^", "***D d  | +d  d"},
-        LineCase{"LettersOutsideTheGrammar", "[^0:#a^][^0:04a^][^0:0a^][^0:a3^]", "[][][][]"}),
+        computed("Step", "^0*5^", "15"), computed("CountDown", "^-0+10^", "7"),
+        computed("Repeat", "^0/2^", "1"), computed("GridRowAndColumn", "^1/10^,^1%10^", "0,0"),
+        computed("ComputedThenFormatted", "^0*5+100:05^", "00115"),
+        computed("TimesBeforePlus", "^0+100*5^", "503"),
+        computed("LeftToRight", "^0-10-1^ ^0*10/4^ ^0*10%4^", "-8 7 2"),
+        computed("StartAndEnd", "^S0*2^ ^M0-1^ ^s0-1^ ^m0*1^", "6 8 2 9"),
+        computed("Negated", "^-0^", "-3"),
+        computed("DivisionRoundsDown", "^-0/2^ ^0-10/4^ ^-0*7/5^", "-2 1 -5"),
+        computed("RemainderTakesTheDivisorsSign", "^-0%4^ ^-0*7%5^", "1 4"),
+        computed("ByZero", "[^0/0^][^0%0^][^0*0^]", "[][][0]"),
+        computed("PastSixtyFourBits", "[^0*2147483647*2147483647*2147483647^]", "[]"),
+        computed("LargestSixtyFourBits", "^M0*1024819115*1000000000+1854775807^",
+                 "9223372036854775807"),
+        computed("OnePastLargest", "[^M0*1024819115*1000000000+1854775808^]", "[]"),
+        computed("SmallestSixtyFourBitsInBinary", "^-M0*1024819115*1000000000-1854775808:#b^",
+                 "-0b1" + std::string(63, '0')),
+        computed("LargestNumber", "^0+2147483647^ [^0+2147483648^]", "2147483650 []"),
+        computed("NumberWithLeadingZero", "[^0+05^] ^0+0^", "[] 3"),
+        computed("UnknownName", "[^5+1^][^-x^][^-S^]", "[][][]"),
+        computed("OutsideTheGrammar", "[^0 * 5^][^0*^][^0+-1^][^--0^][^-^][^0+1 ^][^+0^]",
+                 "[][][][][][][]"),
+        computed("InvalidFormat", "[^0*2:3z^]", "[]"),
+        computed("Letters", "^0:a^ ^0:A^ ^1:>3a^", "d D   a"),
+        computed("LettersAtTheirEdges", "^0+22:a^ ^0+23:a^ ^0+698:a^ ^0+699:A^",
+                 "z aa zz AAA"),
+        computed("NegativeLetters", "^-0:a^ ^-0-23:A^", "-d -AA"),
+        computed("LettersFilledAndSigned", "^0:*>4A^ ^0:<3a^| ^0:+a^ ^0: a^", "***D d  | +d  d"),
+        computed("LettersOutsideTheGrammar", "[^0:#a^][^0:04a^][^0:0a^][^0:a3^]", "[][][][]")),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The resolved template is the fast path of a run; it must agree byte for byte with the plain

@@ -318,7 +318,8 @@ TEST_P(MatchesThePlainSteppingRule, UpAndDownToTheEdges) {
         ExpansionRun expansion(table, ranges, line, "\n", steps);
         std::string output;
         expansion.writeTo(appendTo(output), passes);
-        ASSERT_EQ(output, expected) << testing::PrintToString(ranges) << testing::PrintToString(steps);
+        ASSERT_EQ(output, expected)
+            << testing::PrintToString(ranges) << testing::PrintToString(steps);
         ASSERT_LE(output.size(), expansion.outputBound(passes));
         ASSERT_EQ(measureOutput(ranges, line, "\n", passes, steps), output.size());
         ASSERT_EQ(table.entries(), plain.entries()) << testing::PrintToString(ranges);
