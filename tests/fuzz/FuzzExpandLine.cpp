@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,7 +37,8 @@ CounterTable tableFrom(std::string_view& data) {
     return table;
 }
 
-// One field's text: its name looked up, then formatted where it has a format.
+// One field's text: its name looked up, computed where it has arithmetic, then formatted where
+// it has a format.
 std::string fieldText(std::string_view field, const CounterTable& table) {
     const FieldSpec parsed = parseFieldSpec(field);
     if (!parsed.valid) {
@@ -44,11 +46,20 @@ std::string fieldText(std::string_view field, const CounterTable& table) {
     }
     const std::string_view text = table.lookup(parsed.name);
     const auto number = readInteger(text);
-    if (!parsed.format || !number) {
+    if (!parsed.arithmetic && (!parsed.format || !number)) {
         return std::string(text);
     }
-    std::string out(parsed.format->sizeBound(), '\0');
-    out.resize(static_cast<std::size_t>(parsed.format->write(out.data(), *number) - out.data()));
+    const auto value = !number             ? std::nullopt
+                       : parsed.arithmetic ? parsed.arithmetic->apply(*number)
+                                           : std::optional<std::int64_t>(*number);
+    if (!value) {
+        return {};
+    }
+    if (!parsed.format) {
+        return std::to_string(*value);
+    }
+    std::string out(parsed.format->sizeBound(true), '\0');
+    out.resize(static_cast<std::size_t>(parsed.format->write(out.data(), *value) - out.data()));
     return out;
 }
 
