@@ -23,11 +23,15 @@ std::size_t countOf(std::string_view text, char c) {
 PassTemplate::PassTemplate(std::string_view input, const CounterTable& table,
                            std::string_view lineBreak, FormattedValues& formatted) {
     // Reserved to the most they can take, so that growing never holds two copies at once: a
-    // field takes two carets, and a line break at most the break's size.
-    const std::size_t breaks = countOf(input, '\n') + countOf(input, '\r') + 1;
-    const std::size_t literalsBound = input.size() + breaks * lineBreak.size();
+    // field takes two carets, and a byte gives at most a line break. What is reserved and never
+    // written takes no memory.
+    std::size_t carets = 0;
+    for (auto at = input.find('^'); at != std::string_view::npos; at = input.find('^', at + 1)) {
+        ++carets;
+    }
+    const std::size_t literalsBound = (input.size() + 1) * lineBreak.size();
     literals_.reserve(literalsBound);
-    pieces_.reserve(countOf(input, '^') / 2 + literalsBound / kLongestLiteral + 2);
+    pieces_.reserve(carets / 2 + literalsBound / kLongestLiteral + 2);
     if (lineBreak == "\n" && input.find('\r') == std::string_view::npos) {
         addPlainLines(input, table, formatted);
     } else {
