@@ -105,6 +105,30 @@ void RunCounters::Counter::setText(std::string_view text, bool canonical) {
     }
 }
 
+// The result is not negative, so a borrow ends inside the number.
+void RunCounters::Counter::carryDigits(std::int64_t amount) {
+    char* digit = digits_ + kDigits;
+    for (std::int64_t carry = amount; carry != 0;) {
+        --digit;
+        if (digit < digits_ + kDigits - size_) {
+            *digit = '0';  // the number grows by a digit
+            ++size_;
+        }
+        const std::int64_t sum = (*digit - '0') + carry;
+        std::int64_t rest = sum % 10;
+        carry = sum / 10;
+        if (rest < 0) {
+            rest += 10;
+            --carry;
+        }
+        *digit = static_cast<char>('0' + rest);
+    }
+    while (amount < 0 && size_ > 1 && digits_[kDigits - size_] == '0') {
+        --size_;  // the number shrinks by a digit
+    }
+    current_.text = std::string_view(digits_ + kDigits - size_, size_);
+}
+
 void RunCounters::Counter::writeDigits() {
     // The text ends at kDigits.
     const std::uint64_t magnitude = value_ < 0 ? 0u - static_cast<std::uint64_t>(value_)
