@@ -45,7 +45,8 @@ std::string ExpandLine(std::string_view line, const CounterTable& table) {
                                                                   *value).ptr;
             shown.resize(static_cast<std::size_t>(end - shown.data()));
             result.append(shown);
-        });
+        },
+        [&] { result.append(kUnboundedFieldError); });
     return result;
 }
 

@@ -8,11 +8,12 @@ namespace tally {
 
 inline constexpr std::string_view kUnboundedFieldError = "<UNBOUNDED FIELD ERROR>";
 
-// Walks a template line once, left to right, handing literal text to `literal` and each field
-// name (the text between two carets) to `field`. "^^" is a literal caret; a caret with no
-// closing caret after it gives the unbounded-field text. Both expansion paths share this walk.
-template <class Literal, class Field>
-void scanFields(std::string_view line, Literal&& literal, Field&& field) {
+// Walks a template line once, left to right, handing literal text to `literal`, each field name
+// (the text between two carets) to `field`, and each caret with no closing caret after it to
+// `unbounded`, which stands for kUnboundedFieldError. "^^" is a literal caret. Both expansion
+// paths share this walk.
+template <class Literal, class Field, class Unbounded>
+void scanFields(std::string_view line, Literal&& literal, Field&& field, Unbounded&& unbounded) {
     std::size_t pos = 0;
     while (pos < line.size()) {
         const std::size_t caret = std::min(line.find('^', pos), line.size());
@@ -31,7 +32,7 @@ void scanFields(std::string_view line, Literal&& literal, Field&& field) {
         const std::size_t close =
             next < line.size() ? line.find('^', next) : std::string_view::npos;
         if (close == std::string_view::npos) {
-            literal(kUnboundedFieldError);
+            unbounded();
             pos = next;
             continue;
         }

@@ -45,7 +45,8 @@ void PassTemplate::addLine(std::string_view line, const CounterTable& table,
                            std::string_view lineBreak, FormattedValues& formatted) {
     scanFields(
         line, [&](std::string_view text) { addLiteral(text); },
-        [&](std::string_view field) { addField(field, table, formatted); });
+        [&](std::string_view field) { addField(field, table, formatted); },
+        [&] { addPiece(unboundedSlot()); });
     addLiteral(lineBreak);
     ++lineCount_;
 }
@@ -103,11 +104,23 @@ void PassTemplate::addField(std::string_view field, const CounterTable& table,
     const std::uint32_t slot =
         derived ? slotFor(position, formatted.add(position, parsed), parsed.sizeBound())
                 : slotFor(position, nullptr, 0);
+    addPiece(slot);
+}
+
+void PassTemplate::addPiece(std::uint32_t slot) {
     ++slots_[slot].fields;
     if (slot >= kWideSlot) {
         wideSlots_.push_back(slot);
     }
     pieces_.push_back({static_cast<std::uint16_t>(std::min<std::uint32_t>(slot, kWideSlot)), 0});
+}
+
+std::uint32_t PassTemplate::unboundedSlot() {
+    // A slot of its own rather than literal text: a template of lone carets would otherwise take
+    // 23 bytes of literal text for each of them.
+    static const PaddedText text(kUnboundedFieldError);
+    static const FieldValue shown{text.view(), std::nullopt};
+    return slotFor(kFixedText, &shown, text.size());
 }
 
 std::uint32_t PassTemplate::slotFor(std::uint32_t position, const FieldValue* formatted,
@@ -166,6 +179,9 @@ std::uint64_t PassTemplate::passSize() const {
 
 std::size_t PassTemplate::slotBound(const Slot& slot,
                                     const std::vector<const FieldValue*>& values) const {
+    if (slot.position == kFixedText) {
+        return slot.formatBound;
+    }
     // A formatted field shows a value that is not a number as it stands.
     const std::size_t text = values[slot.position]->text.size();
     return std::max(text, slot.formatted != nullptr ? slot.formatBound : kWidestInteger);

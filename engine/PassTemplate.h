@@ -92,7 +92,10 @@ private:
     static constexpr std::uint16_t kWideSlot = UINT16_MAX - 1;
     static constexpr std::size_t kLongestLiteral = UINT16_MAX;
 
-    // What a slot shows: a table position's value, or a formatted value of it.
+    // The position of a slot that shows a fixed text, the unbounded-field text.
+    static constexpr std::uint32_t kFixedText = UINT32_MAX;
+
+    // What a slot shows: a table position's value, a formatted value of it, or a fixed text.
     struct Slot {
         std::uint32_t position;
         const FieldValue* formatted;  // nullptr for the plain value
@@ -110,6 +113,8 @@ private:
                        FormattedValues& formatted);
     void addLiteral(std::string_view text);
     void addField(std::string_view field, const CounterTable& table, FormattedValues& formatted);
+    void addPiece(std::uint32_t slot);
+    std::uint32_t unboundedSlot();
     std::uint32_t slotFor(std::uint32_t position, const FieldValue* formatted,
                           std::size_t formatBound);
     std::size_t slotBound(const Slot& slot, const std::vector<const FieldValue*>& values) const;
