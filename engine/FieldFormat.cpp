@@ -192,16 +192,16 @@ std::size_t FieldFormat::sizeBound(bool wide) const {
 
 FieldSpec parseFieldSpec(std::string_view field) {
     const auto colon = field.find(':');
-    FieldSpec spec{field.substr(0, colon), std::nullopt, true, std::nullopt};
+    FieldSpec parsed{field.substr(0, colon), std::nullopt, true, std::nullopt};
     if (colon != std::string_view::npos) {
-        spec.format = FieldFormat::parse(field.substr(colon + 1));
-        spec.valid = spec.format.has_value();
+        parsed.format = FieldFormat::parse(field.substr(colon + 1));
+        parsed.valid = parsed.format.has_value();
     }
-    if (auto computed = FieldArithmetic::parse(spec.name)) {
-        spec.name = computed->name;
-        spec.arithmetic = std::move(computed->arithmetic);
+    if (auto computed = FieldArithmetic::parse(parsed.name)) {
+        parsed.name = computed->name;
+        parsed.arithmetic = std::move(computed->arithmetic);
     }
-    return spec;
+    return parsed;
 }
 
 std::size_t FieldSpec::sizeBound() const {

@@ -6,17 +6,17 @@
 
 namespace tally {
 
-const FieldValue* FormattedValues::add(std::uint32_t entry, const FieldSpec& spec) {
+const FieldValue* FormattedValues::add(std::uint32_t entry, const FieldSpec& wanted) {
     const auto same = std::find_if(fields_.begin(), fields_.end(), [&](const Field& field) {
-        return field.entry == entry && field.format == spec.format &&
-               field.arithmetic == spec.arithmetic;
+        return field.entry == entry && field.format == wanted.format &&
+               field.arithmetic == wanted.arithmetic;
     });
     if (same != fields_.end()) {
         return &same->value;
     }
     return &fields_
-                .emplace_back(Field{entry, spec.format, spec.arithmetic,
-                                    PaddedText(spec.sizeBound()), {}, std::nullopt})
+                .emplace_back(Field{entry, wanted.format, wanted.arithmetic,
+                                    PaddedText(wanted.sizeBound()), {}, std::nullopt})
                 .value;
 }
 

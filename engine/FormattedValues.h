@@ -18,8 +18,8 @@ namespace tally {
 // the result.
 class FormattedValues {
 public:
-    // The value that the fields like `spec` on table position `entry` read.
-    const FieldValue* add(std::uint32_t entry, const FieldSpec& spec);
+    // The value that the fields like `wanted` on table position `entry` read.
+    const FieldValue* add(std::uint32_t entry, const FieldSpec& wanted);
 
     // Formats every field from the pass's values, by table position. The values, and so the
     // results, are followed by kCopyPadding bytes that may be read. Most templates have no
