@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExpandLine.h"
 
-#include <charconv>
-#include <optional>
-
 #include "CounterTable.h"
 #include "FieldFormat.h"
 #include "FieldScanner.h"
@@ -33,17 +30,12 @@ std::string ExpandLine(std::string_view line, const CounterTable& table) {
                 result.append(parsed.arithmetic ? std::string_view() : text);
                 return;
             }
-            const auto value = parsed.arithmetic ? parsed.arithmetic->apply(*number)
-                                                 : std::optional<std::int64_t>(*number);
+            const auto value = parsed.valueOf(*number);
             if (!value) {
                 return;
             }
             std::string shown(parsed.sizeBound(), '\0');
-            const char* const end = parsed.format ? parsed.format->write(shown.data(), *value)
-                                                  : std::to_chars(shown.data(),
-                                                                  shown.data() + shown.size(),
-                                                                  *value).ptr;
-            shown.resize(static_cast<std::size_t>(end - shown.data()));
+            shown.resize(static_cast<std::size_t>(parsed.write(shown.data(), *value) - shown.data()));
             result.append(shown);
         },
         [&] { result.append(kUnboundedFieldError); });

@@ -53,7 +53,7 @@ void ExpansionRun::writeTo(const OutputSink& sink, std::int32_t iterations) {
     bindTemplate();
     try {
         // The first step is the one that can fail; its pass goes out whole before it.
-        std::int32_t pass = std::min(iterations, 1);
+        std::int32_t pass = iterations > 0 ? 1 : 0;
         writePasses(output, pass);
         const std::int32_t batch = passesPerChunk();
         while (pass < iterations) {

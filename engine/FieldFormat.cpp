@@ -204,6 +204,14 @@ FieldSpec parseFieldSpec(std::string_view field) {
     return parsed;
 }
 
+std::optional<std::int64_t> FieldSpec::valueOf(std::int32_t number) const {
+    return arithmetic ? arithmetic->apply(number) : std::optional<std::int64_t>(number);
+}
+
+char* FieldSpec::write(char* out, std::int64_t value) const {
+    return format ? format->write(out, value) : std::to_chars(out, out + sizeBound(), value).ptr;
+}
+
 std::size_t FieldSpec::sizeBound() const {
     if (format) {
         return format->sizeBound(arithmetic.has_value());

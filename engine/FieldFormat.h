@@ -52,6 +52,14 @@ struct FieldSpec {
 
     // The most bytes a formatted or computed field can show for a value that is a number.
     std::size_t sizeBound() const;
+
+    // The number the field shows for a table value that reads as `number`: the number itself,
+    // or what the arithmetic makes of it; nothing past 64 bits or for a division by 0.
+    std::optional<std::int64_t> valueOf(std::int32_t number) const;
+
+    // Writes `value` as the field shows it, formatted or in plain decimal, at `out`, which has
+    // room for sizeBound() bytes; returns the end.
+    char* write(char* out, std::int64_t value) const;
 };
 
 FieldSpec parseFieldSpec(std::string_view field);

@@ -2,22 +2,23 @@
 #include "FormattedValues.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace tally {
 
 const FieldValue* FormattedValues::add(std::uint32_t entry, const FieldSpec& wanted) {
     const auto same = std::find_if(fields_.begin(), fields_.end(), [&](const Field& field) {
-        return field.entry == entry && field.format == wanted.format &&
-               field.arithmetic == wanted.arithmetic;
+        return field.entry == entry && field.wanted.format == wanted.format &&
+               field.wanted.arithmetic == wanted.arithmetic;
     });
     if (same != fields_.end()) {
         return &same->value;
     }
-    return &fields_
-                .emplace_back(Field{entry, wanted.format, wanted.arithmetic,
-                                    PaddedText(wanted.sizeBound()), {}, std::nullopt})
-                .value;
+    Field& field = fields_.emplace_back();
+    field.entry = entry;
+    field.wanted = wanted;
+    field.wanted.name = {};  // the entry's, and the template's text need not outlive it
+    field.buffer = PaddedText(wanted.sizeBound());
+    return &field.value;
 }
 
 void FormattedValues::formatAll(const std::vector<const FieldValue*>& values) {
@@ -32,19 +33,16 @@ void FormattedValues::show(Field& field, const FieldValue& source) {
     // A formatted field shows a value that is no number as it stands; a computed one shows
     // nothing for it, nor for a result past 64 bits.
     if (!source.number) {
-        field.value = field.arithmetic ? nothing : source;
+        field.value = field.wanted.arithmetic ? nothing : source;
         field.shown.reset();
         return;
     }
-    const auto value = field.arithmetic ? field.arithmetic->apply(*source.number)
-                                        : std::optional<std::int64_t>(*source.number);
+    const auto value = field.wanted.valueOf(*source.number);
     if (!value) {
         field.value = nothing;
     } else if (value != field.shown) {
         // A value seen the pass before is shown as it was: ^0/2^ changes every second pass.
-        const char* const end =
-            field.format ? field.format->write(begin, *value)
-                         : std::to_chars(begin, begin + field.buffer.size(), *value).ptr;
+        const char* const end = field.wanted.write(begin, *value);
         field.value = {std::string_view(begin, static_cast<std::size_t>(end - begin)),
                        source.number};
     }

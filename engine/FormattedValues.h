@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "FieldFormat.h"
@@ -36,11 +35,10 @@ private:
     void formatAll(const std::vector<const FieldValue*>& values);
 
     struct Field {
-        std::uint32_t entry;
-        std::optional<FieldFormat> format;
-        std::optional<FieldArithmetic> arithmetic;
+        std::uint32_t entry = 0;
+        FieldSpec wanted;  // its format and arithmetic; the name is the entry's
         PaddedText buffer;
-        FieldValue value;
+        FieldValue value{};
         std::optional<std::int64_t> shown;  // the number `value` shows, if any
     };
 

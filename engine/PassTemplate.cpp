@@ -14,10 +14,6 @@ namespace {
 // "-2147483648"
 constexpr std::size_t kWidestInteger = 11;
 
-std::size_t countOf(std::string_view text, char c) {
-    return static_cast<std::size_t>(std::count(text.begin(), text.end(), c));
-}
-
 }  // namespace
 
 PassTemplate::PassTemplate(std::string_view input, const CounterTable& table,
@@ -64,7 +60,7 @@ void PassTemplate::addPlainLines(std::string_view input, const CounterTable& tab
                                           : std::max(pos, input.rfind('\n', caret) + 1);
         const std::string_view plain = input.substr(pos, lineStart - pos);
         addLiteral(plain);
-        lineCount_ += countOf(plain, '\n');
+        lineCount_ += static_cast<std::uint64_t>(std::count(plain.begin(), plain.end(), '\n'));
         if (caret == std::string_view::npos) {
             if (!plain.empty() && plain.back() != '\n') {
                 addLiteral("\n");

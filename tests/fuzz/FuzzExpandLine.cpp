@@ -49,17 +49,12 @@ std::string fieldText(std::string_view field, const CounterTable& table) {
     if (!parsed.arithmetic && (!parsed.format || !number)) {
         return std::string(text);
     }
-    const auto value = !number             ? std::nullopt
-                       : parsed.arithmetic ? parsed.arithmetic->apply(*number)
-                                           : std::optional<std::int64_t>(*number);
+    const auto value = number ? parsed.valueOf(*number) : std::nullopt;
     if (!value) {
         return {};
     }
-    if (!parsed.format) {
-        return std::to_string(*value);
-    }
-    std::string out(parsed.format->sizeBound(true), '\0');
-    out.resize(static_cast<std::size_t>(parsed.format->write(out.data(), *value) - out.data()));
+    std::string out(parsed.sizeBound(), '\0');
+    out.resize(static_cast<std::size_t>(parsed.write(out.data(), *value) - out.data()));
     return out;
 }
 
