@@ -1,20 +1,68 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace tally {
+
+// "00", "01", … "99": decimal digits go two at a time.
+inline constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t n = 0; n < 100; ++n) {
+        pairs[2 * n] = static_cast<char>('0' + n / 10);
+        pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+    }
+    return pairs;
+}();
 
 // Writes `value` in `Base` leftwards from `end`, the last digit just before it, and returns
 // where the digits start: the caller need not know their number first. The divisor is a
 // constant, so each digit costs a multiplication instead of a division.
 template <unsigned Base>
 char* digitsBefore(char* end, std::uint64_t value, const char* symbols = "0123456789abcdef") {
+    if constexpr (Base == 10) {
+        for (; value >= 100; value /= 100) {
+            end -= 2;
+            std::memcpy(end, &kDigitPairs[2 * (value % 100)], 2);
+        }
+        if (value >= 10) {
+            end -= 2;
+            std::memcpy(end, &kDigitPairs[2 * value], 2);
+            return end;
+        }
+    }
     do {
         *--end = symbols[value % Base];
         value /= Base;
     } while (value != 0);
     return end;
+}
+
+// Where the decimal digits of `before` end at `end`, makes them show `value` when the two have
+// the same digits but for the last two, and at least three: a number that moves by a little
+// changes there alone. False, and nothing written, otherwise.
+inline bool replaceLastPair(char* end, std::uint64_t before, std::uint64_t value) {
+    if (value < 100 || value / 100 != before / 100) {
+        return false;
+    }
+    std::memcpy(end - 2, &kDigitPairs[2 * (value % 100)], 2);
+    return true;
+}
+
+inline std::uint64_t magnitudeOf(std::int64_t value) {
+    return value < 0 ? 0u - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+}
+
+// Writes `value` in decimal, with a minus sign if negative, leftwards from `end`; returns where
+// it starts.
+inline char* decimalBefore(char* end, std::int64_t value) {
+    char* start = digitsBefore<10>(end, magnitudeOf(value));
+    if (value < 0) {
+        *--start = '-';
+    }
+    return start;
 }
 
 }  // namespace tally

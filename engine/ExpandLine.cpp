@@ -35,8 +35,8 @@ std::string ExpandLine(std::string_view line, const CounterTable& table) {
                 return;
             }
             std::string shown(parsed.sizeBound(), '\0');
-            shown.resize(static_cast<std::size_t>(parsed.write(shown.data(), *value) - shown.data()));
-            result.append(shown);
+            char* const end = shown.data() + shown.size();
+            result.append(parsed.writeBefore(end, *value), end);
         },
         [&] { result.append(kUnboundedFieldError); });
     return result;

@@ -28,32 +28,6 @@ std::optional<std::int64_t> numberOf(std::string_view digits) {
     return number;
 }
 
-// Takes `right` into `left` by `operation`, as Python's integers do; false past 64 bits or for
-// a division by 0. `right` is never negative, so rounding down differs from C++'s only for a
-// negative left side with a remainder, and a remainder takes the sign of `right` by adding it.
-inline bool combine(std::int64_t& left, char operation, std::int64_t right) {
-    switch (operation) {
-        case '+':
-            return !__builtin_add_overflow(left, right, &left);
-        case '-':
-            return !__builtin_sub_overflow(left, right, &left);
-        case '*':
-            return !__builtin_mul_overflow(left, right, &left);
-        default:
-            break;
-    }
-    if (right == 0) {
-        return false;
-    }
-    const std::int64_t remainder = left % right;
-    if (operation == '/') {
-        left = left / right - (remainder < 0 ? 1 : 0);
-    } else {
-        left = remainder < 0 ? remainder + right : remainder;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::optional<FieldArithmetic::Parsed> FieldArithmetic::parse(std::string_view text) {
@@ -70,6 +44,7 @@ std::optional<FieldArithmetic::Parsed> FieldArithmetic::parse(std::string_view t
         return std::nullopt;
     }
     parsed.name = text.substr(0, text.size() - rest.size());
+    std::vector<Step> steps;
     while (!rest.empty()) {
         const char operation = rest.front();
         rest.remove_prefix(1);
@@ -77,35 +52,47 @@ std::optional<FieldArithmetic::Parsed> FieldArithmetic::parse(std::string_view t
         if (kOperations.find(operation) == std::string_view::npos || !number) {
             return std::nullopt;
         }
-        arithmetic.steps_.push_back({operation, *number});
+        steps.push_back({operation, *number});
     }
-    if (!arithmetic.negate_ && arithmetic.steps_.empty()) {
+    if (!arithmetic.negate_ && steps.empty()) {
         return std::nullopt;
     }
+    arithmetic.addTerms(steps);
     return parsed;
 }
 
-std::optional<std::int64_t> FieldArithmetic::apply(std::int64_t value) const {
-    // A sum of terms: the first is NAME's value, the others start at a NUMBER after + or -.
-    std::int64_t total = 0;
-    char sign = '+';
-    std::int64_t term = negate_ ? -value : value;
-    for (const Step& step : steps_) {
-        const bool startsTerm = step.operation == '+' || step.operation == '-';
-        const bool fits = startsTerm ? combine(total, sign, term)
-                                     : combine(term, step.operation, step.number);
-        if (!fits) {
-            return std::nullopt;
-        }
-        if (startsTerm) {
-            sign = step.operation;
-            term = step.number;
-        }
+void FieldArithmetic::addTerms(const std::vector<Step>& steps) {
+    __extension__ using Wide = __int128;
+    constexpr Wide kMin = INT64_MIN;
+    constexpr Wide kMax = INT64_MAX;
+    auto step = steps.begin();
+    for (; step != steps.end() && step->operation != '+' && step->operation != '-'; ++step) {
+        factors_.push_back(*step);
     }
-    if (!combine(total, sign, term)) {
-        return std::nullopt;
+    Wide sum = 0;
+    Wide lowest = kMin;
+    Wide highest = kMax;
+    while (step != steps.end()) {
+        const char sign = step->operation;
+        std::int64_t term = step->number;
+        for (++step; step != steps.end() && step->operation != '+' && step->operation != '-';
+             ++step) {
+            if (!combine(term, step->operation, step->number)) {
+                lowest = kMax;  // never fits
+                highest = kMin;
+            }
+        }
+        sum += sign == '+' ? Wide{term} : -Wide{term};
+        lowest = std::max(lowest, kMin - sum);
+        highest = std::min(highest, kMax - sum);
     }
-    return total;
+    constant_ = static_cast<std::uint64_t>(sum);
+    if (lowest > highest) {
+        lowest = kMax;
+        highest = kMin;
+    }
+    lowest_ = static_cast<std::int64_t>(lowest);
+    highest_ = static_cast<std::int64_t>(highest);
 }
 
 }  // namespace tally

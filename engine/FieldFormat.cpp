@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <iterator>
 #include <utility>
 
 #include "Digits.h"
@@ -140,50 +139,64 @@ std::optional<FieldFormat> FieldFormat::parse(std::string_view text) {
     return format;
 }
 
-char* FieldFormat::write(char* out, std::int64_t value) const {
-    // The body, sign and prefix first, is made leftwards from the end of its buffer.
-    char body[kWidestBody64];
-    char* const end = std::end(body);
-    const std::uint64_t magnitude =
-        value < 0 ? 0u - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    char* const digits = bodyBefore(end, magnitude, type_);
-    char* start = digits;
-    if (alternate_) {
-        const std::string_view prefix = prefixOf(type_);
-        start = std::copy_backward(prefix.begin(), prefix.end(), start);
-    }
-    if (value < 0) {
-        *--start = '-';
-    } else if (sign_ != '-') {
-        *--start = sign_;
-    }
+char* FieldFormat::writeBefore(char* end, std::int64_t value) const {
+    char* const digits = bodyBefore(end, magnitudeOf(value), type_);
+    const std::string_view prefix = alternate_ ? prefixOf(type_) : std::string_view();
+    const char sign = value < 0 ? '-' : sign_ == '-' ? '\0' : sign_;
+    const std::size_t size =
+        static_cast<std::size_t>(end - digits) + prefix.size() + (sign != '\0' ? 1 : 0);
+    const std::size_t padding = width_ > size ? width_ - size : 0;
 
-    const auto bodySize = static_cast<std::size_t>(end - start);
-    const std::size_t padding = width_ > bodySize ? width_ - bodySize : 0;
-    const auto pad = [&](char* at) {
-        if (fillSize_ == 1) {
-            std::memset(at, fill_[0], padding);
-            return at + padding;
-        }
-        for (std::size_t i = 0; i < padding; ++i) {
-            at = std::copy_n(fill_, fillSize_, at);
-        }
-        return at;
-    };
-    const auto copy = [](char* at, const char* from, const char* to) {
-        const auto size = static_cast<std::size_t>(to - from);
-        std::memcpy(at, from, size);
-        return at + size;
-    };
-    switch (align_) {
-        case Align::Left:
-            return pad(copy(out, start, end));
-        case Align::Right:
-            return copy(pad(out), start, end);
-        case Align::AfterSign:
-            break;
+    char* start = align_ == Align::AfterSign ? fillBefore(digits, padding) : digits;
+    start = std::copy_backward(prefix.begin(), prefix.end(), start);
+    if (sign != '\0') {
+        *--start = sign;
     }
-    return copy(pad(copy(out, start, digits)), digits, end);
+    if (align_ == Align::Right) {
+        return fillBefore(start, padding);
+    }
+    if (align_ == Align::Left && padding != 0) {
+        // The fill goes after the text: move the text left over the room it takes.
+        char* const moved = start - padding * fillSize_;
+        std::memmove(moved, start, size);
+        fillBefore(end, padding);
+        return moved;
+    }
+    return start;
+}
+
+bool FieldFormat::rewriteLastPlace(char* end, std::int64_t before, std::int64_t value) const {
+    // Left aligned, the fill may come after the digits.
+    if ((before < 0) != (value < 0) || (align_ == Align::Left && width_ != 0)) {
+        return false;
+    }
+    const std::uint64_t magnitude = magnitudeOf(value);
+    switch (type_) {
+        case 'd':
+            return replaceLastPair(end, magnitudeOf(before), magnitude);
+        case 'a':
+        case 'A':
+            // The letters before the last one count the 26s.
+            if (magnitude / 26 != magnitudeOf(before) / 26) {
+                return false;
+            }
+            end[-1] = static_cast<char>(type_ + magnitude % 26);
+            return true;
+        default:
+            return false;
+    }
+}
+
+char* FieldFormat::fillBefore(char* end, std::size_t count) const {
+    if (fillSize_ == 1) {
+        end -= count;
+        std::memset(end, fill_[0], count);
+        return end;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        end = std::copy_backward(fill_, fill_ + fillSize_, end);
+    }
+    return end;
 }
 
 std::size_t FieldFormat::sizeBound(bool wide) const {
@@ -204,12 +217,16 @@ FieldSpec parseFieldSpec(std::string_view field) {
     return parsed;
 }
 
-std::optional<std::int64_t> FieldSpec::valueOf(std::int32_t number) const {
-    return arithmetic ? arithmetic->apply(number) : std::optional<std::int64_t>(number);
+char* FieldSpec::writeBefore(char* end, std::int64_t value) const {
+    return format ? format->writeBefore(end, value) : decimalBefore(end, value);
 }
 
-char* FieldSpec::write(char* out, std::int64_t value) const {
-    return format ? format->write(out, value) : std::to_chars(out, out + sizeBound(), value).ptr;
+bool FieldSpec::rewriteLastPlace(char* end, std::int64_t before, std::int64_t value) const {
+    if (format) {
+        return format->rewriteLastPlace(end, before, value);
+    }
+    return (before < 0) == (value < 0) &&
+           replaceLastPair(end, magnitudeOf(before), magnitudeOf(value));
 }
 
 std::size_t FieldSpec::sizeBound() const {

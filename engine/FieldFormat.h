@@ -20,15 +20,24 @@ public:
     // Nothing when `text` is outside the grammar.
     static std::optional<FieldFormat> parse(std::string_view text);
 
-    // Writes `value` formatted at `out` and returns the end.
-    char* write(char* out, std::int64_t value) const;
+    // Writes `value` formatted so that it ends just before `end`, which has room for
+    // sizeBound() bytes before it, and returns where it starts.
+    char* writeBefore(char* end, std::int64_t value) const;
 
-    // The most bytes write() can give for a value of 32 bits, or of 64 where `wide`.
+    // Where the text writeBefore(end, before) wrote is in place, makes it show `value` when only
+    // its last place changes: the last two decimal digits, or the last letter. False, and
+    // nothing written, when more would.
+    bool rewriteLastPlace(char* end, std::int64_t before, std::int64_t value) const;
+
+    // The most bytes writeBefore() can give for a value of 32 bits, or of 64 where `wide`.
     std::size_t sizeBound(bool wide = false) const;
 
     bool operator==(const FieldFormat&) const = default;
 
 private:
+    // Writes `count` fills ending just before `end`; returns where they start.
+    char* fillBefore(char* end, std::size_t count) const;
+
     // "=" puts the fill between the sign and prefix and the digits, as zero padding does.
     enum class Align : char { Left = '<', Right = '>', AfterSign = '=' };
 
@@ -55,11 +64,16 @@ struct FieldSpec {
 
     // The number the field shows for a table value that reads as `number`: the number itself,
     // or what the arithmetic makes of it; nothing past 64 bits or for a division by 0.
-    std::optional<std::int64_t> valueOf(std::int32_t number) const;
+    std::optional<std::int64_t> valueOf(std::int32_t number) const {
+        return arithmetic ? arithmetic->apply(number) : std::optional<std::int64_t>(number);
+    }
 
-    // Writes `value` as the field shows it, formatted or in plain decimal, at `out`, which has
-    // room for sizeBound() bytes; returns the end.
-    char* write(char* out, std::int64_t value) const;
+    // Writes `value` as the field shows it, formatted or in plain decimal, ending just before
+    // `end`, which has room for sizeBound() bytes before it; returns where it starts.
+    char* writeBefore(char* end, std::int64_t value) const;
+
+    // As FieldFormat::rewriteLastPlace, for what writeBefore() wrote.
+    bool rewriteLastPlace(char* end, std::int64_t before, std::int64_t value) const;
 };
 
 FieldSpec parseFieldSpec(std::string_view field);

@@ -18,6 +18,7 @@ const FieldValue* FormattedValues::add(std::uint32_t entry, const FieldSpec& wan
     field.wanted = wanted;
     field.wanted.name = {};  // the entry's, and the template's text need not outlive it
     field.buffer = PaddedText(wanted.sizeBound());
+    field.value.text = std::string_view(field.buffer.data() + field.buffer.size(), 0);
     return &field.value;
 }
 
@@ -28,23 +29,24 @@ void FormattedValues::formatAll(const std::vector<const FieldValue*>& values) {
 }
 
 void FormattedValues::show(Field& field, const FieldValue& source) {
-    char* const begin = field.buffer.data();
-    const FieldValue nothing{std::string_view(begin, 0), std::nullopt};
+    char* const end = field.buffer.data() + field.buffer.size();
+    const std::string_view nothing(end, 0);  // followed by the buffer's padding
     // A formatted field shows a value that is no number as it stands; a computed one shows
     // nothing for it, nor for a result past 64 bits.
     if (!source.number) {
-        field.value = field.wanted.arithmetic ? nothing : source;
+        field.value.text = field.wanted.arithmetic ? nothing : source.text;
         field.shown.reset();
         return;
     }
     const auto value = field.wanted.valueOf(*source.number);
+    if (value == field.shown) {
+        return;  // shown as it was: ^0/2^ changes every second pass
+    }
     if (!value) {
-        field.value = nothing;
-    } else if (value != field.shown) {
-        // A value seen the pass before is shown as it was: ^0/2^ changes every second pass.
-        const char* const end = field.wanted.write(begin, *value);
-        field.value = {std::string_view(begin, static_cast<std::size_t>(end - begin)),
-                       source.number};
+        field.value.text = nothing;
+    } else if (!field.shown || !field.wanted.rewriteLastPlace(end, *field.shown, *value)) {
+        const char* const start = field.wanted.writeBefore(end, *value);
+        field.value.text = std::string_view(start, static_cast<std::size_t>(end - start));
     }
     field.shown = value;
 }

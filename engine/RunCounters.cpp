@@ -131,12 +131,7 @@ void RunCounters::Counter::carryDigits(std::int64_t amount) {
 
 void RunCounters::Counter::writeDigits() {
     // The text ends at kDigits.
-    const std::uint64_t magnitude = value_ < 0 ? 0u - static_cast<std::uint64_t>(value_)
-                                               : static_cast<std::uint64_t>(value_);
-    char* first = digitsBefore<10>(digits_ + kDigits, magnitude);
-    if (value_ < 0) {
-        *--first = '-';
-    }
+    const char* const first = decimalBefore(digits_ + kDigits, value_);
     size_ = static_cast<std::size_t>(digits_ + kDigits - first);
     canonical_ = true;
     current_.text = std::string_view(first, size_);

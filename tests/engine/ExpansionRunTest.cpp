@@ -329,7 +329,8 @@ TEST_P(MatchesThePlainSteppingRule, UpAndDownToTheEdges) {
 INSTANTIATE_TEST_SUITE_P(Lines, MatchesThePlainSteppingRule,
                          testing::Values("^0^|^1^|^S1^|^m2^|^2:03^|^0:#x^|^1:*<6b^",
                                          "^0^|^1^|^S1^|^m2^|^2^^2^|^0^",
-                                         "^-0+10^|^1*2147483647*5^|^0/2:A^|^m2%7^|^2-0^|^0:a^"));
+                                         "^-0+10^|^1*2147483647*5^|^0/2:A^|^m2%7^|^2-0^|^0:a^",
+                                         "^1:*<6^|^-2:»>7^|^0-5: 06^|^-0:<4a^|^1*7:+^"));
 
 // Whole lines without a field are taken at once where the line break stays LF, and a pass larger
 // than a chunk is written a piece at a time; both must give what ExpandLine gives a line at a time.

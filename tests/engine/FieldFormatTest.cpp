@@ -22,8 +22,8 @@ TEST_P(Format, WritesWhatPythonWrites) {
     const auto format = FieldFormat::parse(GetParam().format);
     ASSERT_TRUE(format.has_value());
     std::string out(format->sizeBound(), '\0');
-    out.resize(static_cast<std::size_t>(format->write(out.data(), GetParam().value) - out.data()));
-    EXPECT_EQ(out, GetParam().expected);
+    char* const end = out.data() + out.size();
+    EXPECT_EQ(std::string(format->writeBefore(end, GetParam().value), end), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

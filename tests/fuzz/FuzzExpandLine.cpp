@@ -54,8 +54,8 @@ std::string fieldText(std::string_view field, const CounterTable& table) {
         return {};
     }
     std::string out(parsed.sizeBound(), '\0');
-    out.resize(static_cast<std::size_t>(parsed.write(out.data(), *value) - out.data()));
-    return out;
+    char* const end = out.data() + out.size();
+    return std::string(parsed.writeBefore(end, *value), end);
 }
 
 // The caret rules written as a plain index loop.

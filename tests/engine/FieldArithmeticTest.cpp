@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "FieldArithmetic.h"
+
+namespace tally {
+namespace {
+
+__extension__ using Wide = __int128;
+
+struct Expression {
+    bool negate = false;
+    std::vector<std::pair<char, std::int64_t>> steps;
+
+    std::string text() const {
+        std::string text = negate ? "-0" : "0";
+        for (const auto& [operation, number] : steps) {
+            text += operation + std::to_string(number);
+        }
+        return text;
+    }
+};
+
+bool fits(Wide value) { return value >= INT64_MIN && value <= INT64_MAX; }
+
+// Python's rules worked one step at a time in 128 bits, each intermediate checked against 64.
+std::optional<std::int64_t> stepByStep(const Expression& expression, std::int32_t value) {
+    Wide total = 0;
+    char sign = '+';
+    Wide term = expression.negate ? -Wide{value} : Wide{value};
+    const auto addTerm = [&] {
+        total = sign == '+' ? total + term : total - term;
+        return fits(total);
+    };
+    for (const auto& [operation, number] : expression.steps) {
+        if (operation == '+' || operation == '-') {
+            if (!addTerm()) {
+                return std::nullopt;
+            }
+            sign = operation;
+            term = number;
+            continue;
+        }
+        if (operation == '*') {
+            term *= number;
+        } else {
+            if (number == 0) {
+                return std::nullopt;
+            }
+            Wide quotient = term / number;
+            Wide remainder = term % number;
+            if (remainder < 0) {  // the divisor is never negative
+                quotient -= 1;
+                remainder += number;
+            }
+            term = operation == '/' ? quotient : remainder;
+        }
+        if (!fits(term)) {
+            return std::nullopt;
+        }
+    }
+    if (!addTerm()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(total);
+}
+
+// The arithmetic folds its constant terms at parse and checks the partial sums by a range of
+// the first term; this holds it to the plain rule, with numbers chosen to reach 64 bits in a
+// few steps and to come back from past them.
+TEST(FieldArithmetic, MatchesThePlainRuleStepByStep) {
+    std::mt19937 random(20261216);
+    const std::vector<std::int64_t> numbers = {0, 1, 2, 3, 7, 10, 46341, 65536, 1073741824,
+                                               2147483646, 2147483647};
+    const std::vector<std::int32_t> values = {0, 1, -1, 3, -7, INT32_MAX, INT32_MIN, 46340};
+    const auto pick = [&](const auto& from) { return from[random() % from.size()]; };
+    for (int round = 0; round < 200000; ++round) {
+        Expression expression;
+        expression.negate = random() % 2 == 0;
+        const std::size_t steps = random() % 7;
+        for (std::size_t i = 0; i < steps; ++i) {
+            const std::int64_t number = random() % 4 == 0 ? random() % 2147483648u : pick(numbers);
+            expression.steps.emplace_back("+-*/%"[random() % 5], number);
+        }
+        if (!expression.negate && expression.steps.empty()) {
+            continue;  // a plain name
+        }
+        const auto parsed = FieldArithmetic::parse(expression.text());
+        ASSERT_TRUE(parsed.has_value()) << expression.text();
+        for (const std::int32_t value : {pick(values), static_cast<std::int32_t>(random())}) {
+            ASSERT_EQ(parsed->arithmetic.apply(value), stepByStep(expression, value))
+                << expression.text() << " at " << value;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tally
