@@ -28,6 +28,9 @@ public:
         }
         return buffer_.get() + size_;
     }
+    // Bytes room() can give before it must flush.
+    std::size_t spare() const { return capacity_ - size_; }
+
     void commit(const char* end) { size_ = static_cast<std::size_t>(end - buffer_.get()); }
 
     void flush();

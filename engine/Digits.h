@@ -41,14 +41,23 @@ char* digitsBefore(char* end, std::uint64_t value, const char* symbols = "012345
 }
 
 // Where the decimal digits of `before` end at `end`, makes them show `value` when the two have
-// the same digits but for the last two, and at least three: a number that moves by a little
-// changes there alone. False, and nothing written, otherwise.
-inline bool replaceLastPair(char* end, std::uint64_t before, std::uint64_t value) {
-    if (value < 100 || value / 100 != before / 100) {
-        return false;
+// as many digits and differ only in the last two, or the last four, and have more than those: a
+// number that moves by a little changes there alone. False, and nothing written, otherwise.
+inline bool replaceLastDigits(char* end, std::uint64_t before, std::uint64_t value) {
+    const auto pairAt = [](char* at, std::uint64_t pair) {
+        std::memcpy(at, &kDigitPairs[2 * pair], 2);
+    };
+    if (value >= 100 && value / 100 == before / 100) {
+        pairAt(end - 2, value % 100);
+        return true;
     }
-    std::memcpy(end - 2, &kDigitPairs[2 * (value % 100)], 2);
-    return true;
+    if (value >= 10000 && value / 10000 == before / 10000) {
+        const std::uint64_t last = value % 10000;
+        pairAt(end - 2, last % 100);
+        pairAt(end - 4, last / 100);
+        return true;
+    }
+    return false;
 }
 
 inline std::uint64_t magnitudeOf(std::int64_t value) {

@@ -55,9 +55,8 @@ void ExpansionRun::writeTo(const OutputSink& sink, std::int32_t iterations) {
         // The first step is the one that can fail; its pass goes out whole before it.
         std::int32_t pass = iterations > 0 ? 1 : 0;
         writePasses(output, pass);
-        const std::int32_t batch = passesPerChunk();
         while (pass < iterations) {
-            const std::int32_t passes = std::min(batch, iterations - pass);
+            const std::int32_t passes = std::min(passesThatFit(output), iterations - pass);
             writePasses(output, passes);
             pass += passes;
         }
@@ -99,11 +98,18 @@ void ExpansionRun::step() {
     bindTemplate();  // the values live in the counters from here on
 }
 
-std::int32_t ExpansionRun::passesPerChunk() const {
+// As many passes as the chunk has room for at their bound; a chunk too full for one goes out
+// first. Passes mostly take less than their bound, so the chunk fills over several batches and
+// goes out full.
+std::int32_t ExpansionRun::passesThatFit(ChunkedOutput& output) const {
     if (passBound_ == 0 || passBound_ > ChunkedOutput::kChunkBytes) {
         return 1;
     }
-    return static_cast<std::int32_t>(ChunkedOutput::kChunkBytes / passBound_);
+    if (output.spare() < passBound_) {
+        output.flush();
+    }
+    return static_cast<std::int32_t>(std::min<std::size_t>(
+        output.spare() / passBound_, std::numeric_limits<std::int32_t>::max()));
 }
 
 void ExpansionRun::writePasses(ChunkedOutput& output, std::int32_t passes) {

@@ -2,6 +2,7 @@
 #include "FieldArithmetic.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 
 namespace tally {
@@ -32,13 +33,10 @@ std::optional<std::int64_t> numberOf(std::string_view digits) {
 
 std::optional<FieldArithmetic::Parsed> FieldArithmetic::parse(std::string_view text) {
     Parsed parsed;
-    FieldArithmetic& arithmetic = parsed.arithmetic;
-    if (!text.empty() && text.front() == '-') {
-        arithmetic.negate_ = true;
-        text.remove_prefix(1);
-    }
-    const std::size_t prefix = !text.empty() && std::string_view("sSmM").find(text.front()) !=
-                                                    std::string_view::npos;
+    const bool negate = !text.empty() && text.front() == '-';
+    text.remove_prefix(negate ? 1 : 0);
+    const std::size_t prefix =
+        !text.empty() && std::string_view("sSmM").find(text.front()) != std::string_view::npos;
     std::string_view rest = text.substr(prefix);
     if (takeDigits(rest).empty()) {
         return std::nullopt;
@@ -54,45 +52,103 @@ std::optional<FieldArithmetic::Parsed> FieldArithmetic::parse(std::string_view t
         }
         steps.push_back({operation, *number});
     }
-    if (!arithmetic.negate_ && steps.empty()) {
+    if (!negate && steps.empty()) {
         return std::nullopt;
     }
-    arithmetic.addTerms(steps);
+    parsed.arithmetic.fold(negate, steps);
     return parsed;
 }
 
-void FieldArithmetic::addTerms(const std::vector<Step>& steps) {
-    __extension__ using Wide = __int128;
-    constexpr Wide kMin = INT64_MIN;
-    constexpr Wide kMax = INT64_MAX;
-    auto step = steps.begin();
-    for (; step != steps.end() && step->operation != '+' && step->operation != '-'; ++step) {
-        factors_.push_back(*step);
+namespace {
+
+__extension__ using Wide = __int128;
+
+Wide floorDivide(Wide left, Wide right) {
+    const Wide quotient = left / right;
+    return quotient - ((left % right != 0 && (left < 0) != (right < 0)) ? 1 : 0);
+}
+
+Wide ceilDivide(Wide left, Wide right) { return -floorDivide(-left, right); }
+
+// Whole numbers from `low` to `high`; empty where low > high.
+struct Interval {
+    Wide low;
+    Wide high;
+
+    Interval meet(const Interval& other) const {
+        return {std::max(low, other.low), std::min(high, other.high)};
     }
+};
+
+constexpr Interval kSixtyFourBits{INT64_MIN, INT64_MAX};
+
+// The values v for which v * factor lies in `products`.
+Interval factorsInto(Wide factor, const Interval& products) {
+    if (factor == 0) {
+        return products.low <= 0 && 0 <= products.high ? Interval{INT32_MIN, INT32_MAX}
+                                                       : Interval{1, 0};
+    }
+    if (factor > 0) {
+        return {ceilDivide(products.low, factor), floorDivide(products.high, factor)};
+    }
+    return {ceilDivide(products.high, factor), floorDivide(products.low, factor)};
+}
+
+bool isSum(const char operation) { return operation == '+' || operation == '-'; }
+
+}  // namespace
+
+void FieldArithmetic::fold(bool negate, const std::vector<Step>& steps) {
+    // The leading multiplications. Past 2^64 a product is kept at 2^64: then only 0 fits.
+    constexpr Wide kPastAll = Wide{1} << 64;
+    Wide product = negate ? -1 : 1;
+    Wide widest = product;  // the partial product of most size: the last before a 0
+    auto step = steps.begin();
+    for (; step != steps.end() && step->operation == '*'; ++step) {
+        product = std::clamp(product * step->number, -kPastAll, kPastAll);
+        widest = product != 0 ? product : widest;
+    }
+    Interval values = factorsInto(widest, kSixtyFourBits).meet({INT32_MIN, INT32_MAX});
+    multiplier_ = static_cast<std::uint64_t>(product);
+    for (; step != steps.end() && !isSum(step->operation); ++step) {
+        Step& factor = factors_.emplace_back(*step);
+        if (factor.operation != '*' &&
+            std::has_single_bit(static_cast<std::uint64_t>(factor.number))) {
+            factor.shift = static_cast<std::int8_t>(
+                std::countr_zero(static_cast<std::uint64_t>(factor.number)));
+        }
+    }
+
+    // The constant terms, and the first terms for which each partial sum fits.
     Wide sum = 0;
-    Wide lowest = kMin;
-    Wide highest = kMax;
+    Interval firsts = kSixtyFourBits;
     while (step != steps.end()) {
         const char sign = step->operation;
         std::int64_t term = step->number;
-        for (++step; step != steps.end() && step->operation != '+' && step->operation != '-';
-             ++step) {
+        for (++step; step != steps.end() && !isSum(step->operation); ++step) {
             if (!combine(term, step->operation, step->number)) {
-                lowest = kMax;  // never fits
-                highest = kMin;
+                firsts = {1, 0};  // never fits
             }
         }
         sum += sign == '+' ? Wide{term} : -Wide{term};
-        lowest = std::max(lowest, kMin - sum);
-        highest = std::min(highest, kMax - sum);
+        firsts = firsts.meet({kSixtyFourBits.low - sum, kSixtyFourBits.high - sum});
     }
     constant_ = static_cast<std::uint64_t>(sum);
-    if (lowest > highest) {
-        lowest = kMax;
-        highest = kMin;
+    if (factors_.empty()) {
+        // The first term is the product itself: its range is one of values.
+        values = values.meet(factorsInto(product, firsts));
+        firsts = kSixtyFourBits;
     }
-    lowest_ = static_cast<std::int64_t>(lowest);
-    highest_ = static_cast<std::int64_t>(highest);
+    if (values.low > values.high) {
+        values = {1, 0};
+    }
+    if (firsts.low > firsts.high) {
+        firsts = {1, 0};
+    }
+    smallestValue_ = static_cast<std::int32_t>(values.low);
+    largestValue_ = static_cast<std::int32_t>(values.high);
+    lowest_ = static_cast<std::int64_t>(firsts.low);
+    highest_ = static_cast<std::int64_t>(firsts.high);
 }
 
 }  // namespace tally

@@ -24,16 +24,24 @@ public:
     // What the field shows for NAME's value `value`; nothing where a step leaves 64 bits or
     // divides by 0.
     std::optional<std::int64_t> apply(std::int32_t value) const {
-        std::int64_t first = negate_ ? -std::int64_t{value} : value;
+        if (value < smallestValue_ || value > largestValue_) {
+            return std::nullopt;
+        }
+        // In range, the product fits, so multiplying modulo 2^64 gives it exactly.
+        auto first = static_cast<std::int64_t>(static_cast<std::uint64_t>(value) * multiplier_);
         for (const Step& step : factors_) {
-            if (!combine(first, step.operation, step.number)) {
+            if (step.shift >= 0) {
+                // By a power of two: rounding down is the arithmetic shift, and the remainder,
+                // the divisor's sign, the low bits.
+                first = step.operation == '/' ? first >> step.shift : first & (step.number - 1);
+            } else if (!combine(first, step.operation, step.number)) {
                 return std::nullopt;
             }
         }
         if (first < lowest_ || first > highest_) {
             return std::nullopt;
         }
-        // In range, the sum fits, so adding modulo 2^64 gives it exactly.
+        // Likewise the sum.
         return static_cast<std::int64_t>(static_cast<std::uint64_t>(first) + constant_);
     }
 
@@ -43,6 +51,7 @@ private:
     struct Step {
         char operation;
         std::int64_t number;
+        std::int8_t shift = -1;  // for / and % by a power of two, its exponent
         bool operator==(const Step&) const = default;
     };
 
@@ -73,15 +82,19 @@ private:
         return true;
     }
 
-    void addTerms(const std::vector<Step>& steps);
+    void fold(bool negate, const std::vector<Step>& steps);
 
     // The field is a sum of terms. Only the first depends on NAME: its value, negated or not,
-    // then its * / % steps. The others are constants, summed once at parse. Each partial sum
-    // must fit 64 bits, which holds exactly when the first term lies in [lowest_, highest_]
-    // (an empty range when a constant term itself does not fit).
-    bool negate_ = false;
+    // times the multiplications that come first, folded at parse into `multiplier_` (each
+    // partial product fits 64 bits exactly when the value lies in [smallestValue_,
+    // largestValue_]), then the rest of its steps. The other terms are constants, summed at
+    // parse. Each partial sum fits 64 bits exactly when the first term lies in [lowest_,
+    // highest_] (an empty range when a constant term itself does not fit).
+    std::int32_t smallestValue_ = INT32_MIN;
+    std::int32_t largestValue_ = INT32_MAX;
+    std::uint64_t multiplier_ = 1;  // modulo 2^64
     std::vector<Step> factors_;
-    std::uint64_t constant_ = 0;  // the constants' sum modulo 2^64
+    std::uint64_t constant_ = 0;  // modulo 2^64
     std::int64_t lowest_ = INT64_MIN;
     std::int64_t highest_ = INT64_MAX;
 };

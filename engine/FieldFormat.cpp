@@ -165,28 +165,6 @@ char* FieldFormat::writeBefore(char* end, std::int64_t value) const {
     return start;
 }
 
-bool FieldFormat::rewriteLastPlace(char* end, std::int64_t before, std::int64_t value) const {
-    // Left aligned, the fill may come after the digits.
-    if ((before < 0) != (value < 0) || (align_ == Align::Left && width_ != 0)) {
-        return false;
-    }
-    const std::uint64_t magnitude = magnitudeOf(value);
-    switch (type_) {
-        case 'd':
-            return replaceLastPair(end, magnitudeOf(before), magnitude);
-        case 'a':
-        case 'A':
-            // The letters before the last one count the 26s.
-            if (magnitude / 26 != magnitudeOf(before) / 26) {
-                return false;
-            }
-            end[-1] = static_cast<char>(type_ + magnitude % 26);
-            return true;
-        default:
-            return false;
-    }
-}
-
 char* FieldFormat::fillBefore(char* end, std::size_t count) const {
     if (fillSize_ == 1) {
         end -= count;
@@ -219,14 +197,6 @@ FieldSpec parseFieldSpec(std::string_view field) {
 
 char* FieldSpec::writeBefore(char* end, std::int64_t value) const {
     return format ? format->writeBefore(end, value) : decimalBefore(end, value);
-}
-
-bool FieldSpec::rewriteLastPlace(char* end, std::int64_t before, std::int64_t value) const {
-    if (format) {
-        return format->rewriteLastPlace(end, before, value);
-    }
-    return (before < 0) == (value < 0) &&
-           replaceLastPair(end, magnitudeOf(before), magnitudeOf(value));
 }
 
 std::size_t FieldSpec::sizeBound() const {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "Digits.h"
 #include "FieldArithmetic.h"
 
 namespace tally {
@@ -25,7 +26,7 @@ public:
     char* writeBefore(char* end, std::int64_t value) const;
 
     // Where the text writeBefore(end, before) wrote is in place, makes it show `value` when only
-    // its last place changes: the last two decimal digits, or the last letter. False, and
+    // its last place changes: the last two or four decimal digits, or the last letter. False, and
     // nothing written, when more would.
     bool rewriteLastPlace(char* end, std::int64_t before, std::int64_t value) const;
 
@@ -77,5 +78,36 @@ struct FieldSpec {
 };
 
 FieldSpec parseFieldSpec(std::string_view field);
+
+inline bool FieldFormat::rewriteLastPlace(char* end, std::int64_t before,
+                                          std::int64_t value) const {
+    // Left aligned, the fill may come after the digits.
+    if ((before < 0) != (value < 0) || (align_ == Align::Left && width_ != 0)) {
+        return false;
+    }
+    const std::uint64_t magnitude = magnitudeOf(value);
+    switch (type_) {
+        case 'd':
+            return replaceLastDigits(end, magnitudeOf(before), magnitude);
+        case 'a':
+        case 'A':
+            // The letters before the last one count the 26s.
+            if (magnitude / 26 != magnitudeOf(before) / 26) {
+                return false;
+            }
+            end[-1] = static_cast<char>(type_ + magnitude % 26);
+            return true;
+        default:
+            return false;
+    }
+}
+
+inline bool FieldSpec::rewriteLastPlace(char* end, std::int64_t before, std::int64_t value) const {
+    if (format) {
+        return format->rewriteLastPlace(end, before, value);
+    }
+    return (before < 0) == (value < 0) &&
+           replaceLastDigits(end, magnitudeOf(before), magnitudeOf(value));
+}
 
 }  // namespace tally

@@ -48,7 +48,11 @@ void FormattedValues::show(Field& field, const FieldValue& source) {
         const char* const start = field.wanted.writeBefore(end, *value);
         field.value.text = std::string_view(start, static_cast<std::size_t>(end - start));
     }
-    field.shown = value;
+    if (value) {
+        field.shown.emplace(*value);
+    } else {
+        field.shown.reset();
+    }
 }
 
 }  // namespace tally

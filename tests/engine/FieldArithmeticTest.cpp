@@ -77,8 +77,8 @@ std::optional<std::int64_t> stepByStep(const Expression& expression, std::int32_
 // few steps and to come back from past them.
 TEST(FieldArithmetic, MatchesThePlainRuleStepByStep) {
     std::mt19937 random(20261216);
-    const std::vector<std::int64_t> numbers = {0, 1, 2, 3, 7, 10, 46341, 65536, 1073741824,
-                                               2147483646, 2147483647};
+    const std::vector<std::int64_t> numbers = {0,     1,     2,          3,          7,         10,
+                                               46341, 65536, 1073741824, 2147483646, 2147483647};
     const std::vector<std::int32_t> values = {0, 1, -1, 3, -7, INT32_MAX, INT32_MIN, 46340};
     const auto pick = [&](const auto& from) { return from[random() % from.size()]; };
     for (int round = 0; round < 200000; ++round) {
