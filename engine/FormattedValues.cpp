@@ -18,41 +18,46 @@ const FieldValue* FormattedValues::add(std::uint32_t entry, const FieldSpec& wan
     field.wanted = wanted;
     field.wanted.name = {};  // the entry's, and the template's text need not outlive it
     field.buffer = PaddedText(wanted.sizeBound());
-    field.value.text = std::string_view(field.buffer.data() + field.buffer.size(), 0);
+    field.showText({});
     return &field.value;
 }
 
 void FormattedValues::formatAll(const std::vector<const FieldValue*>& values) {
     for (Field& field : fields_) {
-        show(field, *values[field.entry]);
+        const FieldValue& source = *values[field.entry];
+        // A formatted field shows a value that is no number as it stands; a computed one shows
+        // nothing for it, nor for a result past 64 bits.
+        if (!source.number) {
+            field.showText(field.wanted.arithmetic ? std::string_view() : source.text);
+            continue;
+        }
+        const auto value = field.wanted.valueOf(*source.number);
+        if (!value) {
+            field.showText({});
+        } else if (!field.showsNumber) {
+            field.showNumber(*value);
+        } else if (*value != field.shown) {
+            // Most passes change the last digits alone; ^0/2^ changes every second pass.
+            if (field.wanted.rewriteLastPlace(field.end(), field.shown, *value)) {
+                field.shown = *value;
+            } else {
+                field.showNumber(*value);
+            }
+        }
     }
 }
 
-void FormattedValues::show(Field& field, const FieldValue& source) {
-    char* const end = field.buffer.data() + field.buffer.size();
-    const std::string_view nothing(end, 0);  // followed by the buffer's padding
-    // A formatted field shows a value that is no number as it stands; a computed one shows
-    // nothing for it, nor for a result past 64 bits.
-    if (!source.number) {
-        field.value.text = field.wanted.arithmetic ? nothing : source.text;
-        field.shown.reset();
-        return;
-    }
-    const auto value = field.wanted.valueOf(*source.number);
-    if (value == field.shown) {
-        return;  // shown as it was: ^0/2^ changes every second pass
-    }
-    if (!value) {
-        field.value.text = nothing;
-    } else if (!field.shown || !field.wanted.rewriteLastPlace(end, *field.shown, *value)) {
-        const char* const start = field.wanted.writeBefore(end, *value);
-        field.value.text = std::string_view(start, static_cast<std::size_t>(end - start));
-    }
-    if (value) {
-        field.shown.emplace(*value);
-    } else {
-        field.shown.reset();
-    }
+void FormattedValues::Field::showText(std::string_view text) {
+    // The empty text is kept at the buffer's end, followed by its padding.
+    value.text = text.empty() ? std::string_view(end(), 0) : text;
+    showsNumber = false;
+}
+
+void FormattedValues::Field::showNumber(std::int64_t number) {
+    const char* const start = wanted.writeBefore(end(), number);
+    value.text = std::string_view(start, static_cast<std::size_t>(end() - start));
+    shown = number;
+    showsNumber = true;
 }
 
 }  // namespace tally

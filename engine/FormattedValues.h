@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <optional>
 #include <vector>
 
 #include "FieldFormat.h"
@@ -39,10 +38,13 @@ private:
         FieldSpec wanted;  // its format and arithmetic; the name is the entry's
         PaddedText buffer;
         FieldValue value{};
-        std::optional<std::int64_t> shown;  // the number `value` shows, if any
-    };
+        std::int64_t shown = 0;  // the number `value` shows, where showsNumber
+        bool showsNumber = false;
 
-    static void show(Field& field, const FieldValue& source);
+        char* end() { return buffer.data() + buffer.size(); }
+        void showText(std::string_view text);
+        void showNumber(std::int64_t number);
+    };
 
     // A deque: the lines hold pointers to the values, so they must never move.
     std::deque<Field> fields_;
