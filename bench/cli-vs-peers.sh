@@ -16,10 +16,11 @@ same() {  # two commands whose outputs must match
     cmp -s ours.out peer.out || { echo "FAIL: «$2» differs from «$1»" >&2; exit 1; }
 }
 
+# Medians of 20 runs: on a shared machine a few slow runs pull a mean of 10 off by a tenth.
 ratio() {  # name, goal text, our command, peer command...: hyperfine, then our time / each peer's
     local name=$1 goal=$2 ours=$3
     shift 3
-    hyperfine -N --warmup 2 --runs 10 --style none --output=null --export-json "$name.json" \
+    hyperfine -N --warmup 2 --runs 20 --style none --output=null --export-json "$name.json" \
         "$ours" "$@" > /dev/null 2>&1
     python3 - "$name" "$goal" "$name.json" <<'PY'
 import json, sys
@@ -27,9 +28,9 @@ name, goal, path = sys.argv[1:]
 results = json.load(open(path))["results"]
 ours = results[0]
 for peer in results[1:]:
-    print(f"{name:8} ours {ours['mean']*1000:8.1f} ms ± {ours['stddev']*1000:4.1f}   "
-          f"{peer['command'].split()[0]:8} {peer['mean']*1000:8.1f} ms ± {peer['stddev']*1000:4.1f}   "
-          f"ratio {ours['mean']/peer['mean']:.2f} ({goal})")
+    print(f"{name:8} ours {ours['median']*1000:8.1f} ms ± {ours['stddev']*1000:4.1f}   "
+          f"{peer['command'].split()[0]:8} {peer['median']*1000:8.1f} ms ± {peer['stddev']*1000:4.1f}   "
+          f"ratio {ours['median']/peer['median']:.2f} ({goal})")
 PY
 }
 
@@ -49,7 +50,7 @@ ratio down "goal <= 1.0" "$cli -r 10000000-1 -n 10000000 -e ^0^" "seq 10000000 -
 same "bash ranges.sh $cli -n 1 -e ^19999^" "echo 1"
 hyperfine -N --warmup 2 --runs 10 --style none --export-json ranges.json \
     "bash ranges.sh $cli -n 1 -e ^19999^" "bash ranges.sh true" > /dev/null 2>&1
-python3 -c "import json; r=json.load(open('ranges.json'))['results']; print(f\"ranges   20,000 -r set up in {(r[0]['mean']-r[1]['mean'])*1000:.1f} ms ({r[0]['mean']*1000:.1f} ms less {r[1]['mean']*1000:.1f} ms for the shell) (goal < 100 ms)\")"
+python3 -c "import json; r=json.load(open('ranges.json'))['results']; print(f\"ranges   20,000 -r set up in {(r[0]['median']-r[1]['median'])*1000:.1f} ms ({r[0]['median']*1000:.1f} ms less {r[1]['median']*1000:.1f} ms for the shell) (goal < 100 ms)\")"
 
 # SQL
 sql="INSERT INTO orders (id, month, code) VALUES (^0^, ^1^, 'A^0:05^');"
@@ -75,7 +76,7 @@ for line in $(seq 0 99); do echo "item ^0^ of ^M0^, row ^1^ -- line $line text";
 hyperfine --warmup 2 --runs 10 --style none --export-json pipe.json \
     "$cli -r 1-12 -r 0-99 -n 9999 large.template | cat > /dev/null" \
     "cat large.out | cat > /dev/null" > /dev/null 2>&1
-ratio_pipe=$(python3 -c "import json; r=json.load(open('pipe.json'))['results']; print(f\"pipe     ours {r[0]['mean']*1000:8.1f} ms   cat      {r[1]['mean']*1000:8.1f} ms   ratio {r[0]['mean']/r[1]['mean']:.2f} (goal <= 1.5)\")")
+ratio_pipe=$(python3 -c "import json; r=json.load(open('pipe.json'))['results']; print(f\"pipe     ours {r[0]['median']*1000:8.1f} ms   cat      {r[1]['median']*1000:8.1f} ms   ratio {r[0]['median']/r[1]['median']:.2f} (goal <= 1.5)\")")
 echo "$ratio_pipe"
 
 peak() {  # what, goal text, command...: the command's time and peak memory, output to /dev/null
