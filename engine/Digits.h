@@ -47,8 +47,12 @@ inline bool replaceLastDigits(char* end, std::uint64_t before, std::uint64_t val
     const auto pairAt = [](char* at, std::uint64_t pair) {
         std::memcpy(at, &kDigitPairs[2 * pair], 2);
     };
-    if (value >= 100 && value / 100 == before / 100) {
-        pairAt(end - 2, value % 100);
+    if (value < 100) {
+        return false;
+    }
+    const std::uint64_t lastPair = value % 100;
+    if (before - (value - lastPair) < 100) {  // the same hundred; wraps below it
+        pairAt(end - 2, lastPair);
         return true;
     }
     if (value >= 10000 && value / 10000 == before / 10000) {

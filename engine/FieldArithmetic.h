@@ -29,16 +29,7 @@ public:
         }
         // In range, the product fits, so multiplying modulo 2^64 gives it exactly.
         auto first = static_cast<std::int64_t>(static_cast<std::uint64_t>(value) * multiplier_);
-        for (const Step& step : factors_) {
-            if (step.shift >= 0) {
-                // By a power of two: rounding down is the arithmetic shift, and the remainder,
-                // the divisor's sign, the low bits.
-                first = step.operation == '/' ? first >> step.shift : first & (step.number - 1);
-            } else if (!combine(first, step.operation, step.number)) {
-                return std::nullopt;
-            }
-        }
-        if (first < lowest_ || first > highest_) {
+        if (!factors_.empty() && !applyFactors(first)) {
             return std::nullopt;
         }
         // Likewise the sum.
@@ -82,6 +73,20 @@ private:
         return true;
     }
 
+    // The steps of the first term after its multiplications, then the check of its range.
+    bool applyFactors(std::int64_t& first) const {
+        for (const Step& step : factors_) {
+            if (step.shift >= 0) {
+                // By a power of two: rounding down is the arithmetic shift, and the remainder,
+                // the divisor's sign, the low bits.
+                first = step.operation == '/' ? first >> step.shift : first & (step.number - 1);
+            } else if (!combine(first, step.operation, step.number)) {
+                return false;
+            }
+        }
+        return first >= lowest_ && first <= highest_;
+    }
+
     void fold(bool negate, const std::vector<Step>& steps);
 
     // The field is a sum of terms. Only the first depends on NAME: its value, negated or not,
@@ -89,7 +94,8 @@ private:
     // partial product fits 64 bits exactly when the value lies in [smallestValue_,
     // largestValue_]), then the rest of its steps. The other terms are constants, summed at
     // parse. Each partial sum fits 64 bits exactly when the first term lies in [lowest_,
-    // highest_] (an empty range when a constant term itself does not fit).
+    // highest_] (an empty range when a constant term itself does not fit); without further
+    // steps, that range is folded into the value's.
     std::int32_t smallestValue_ = INT32_MIN;
     std::int32_t largestValue_ = INT32_MAX;
     std::uint64_t multiplier_ = 1;  // modulo 2^64
