@@ -40,6 +40,19 @@ char* digitsBefore(char* end, std::uint64_t value, const char* symbols = "012345
     return end;
 }
 
+// Where the last symbol of a text showing `before`, at end[-1], stands for `before` % `base`
+// as `zero` plus that, moves it to show `value` when the two differ in that place alone. False,
+// and nothing written, otherwise.
+inline bool moveLastSymbol(char* end, char zero, unsigned base, std::uint64_t before,
+                           std::uint64_t value) {
+    const auto last = static_cast<unsigned>(static_cast<unsigned char>(end[-1]) - zero);
+    if (value >= before ? value - before > base - 1 - last : before - value > last) {
+        return false;
+    }
+    end[-1] = static_cast<char>(zero + last + (value - before));
+    return true;
+}
+
 // Where the decimal digits of `before` end at `end`, makes them show `value` when the two have
 // as many digits and differ only in the last two, or the last four, and have more than those: a
 // number that moves by a little changes there alone. False, and nothing written, otherwise.

@@ -165,6 +165,13 @@ char* FieldFormat::writeBefore(char* end, std::int64_t value) const {
     return start;
 }
 
+char FieldFormat::lastPlace() const {
+    if (align_ == Align::Left && width_ != 0) {
+        return '\0';
+    }
+    return type_ == 'd' ? '0' : isLetters(type_) ? type_ : '\0';
+}
+
 char* FieldFormat::fillBefore(char* end, std::size_t count) const {
     if (fillSize_ == 1) {
         end -= count;
@@ -187,6 +194,7 @@ FieldSpec parseFieldSpec(std::string_view field) {
     if (colon != std::string_view::npos) {
         parsed.format = FieldFormat::parse(field.substr(colon + 1));
         parsed.valid = parsed.format.has_value();
+        parsed.lastPlace = parsed.valid ? parsed.format->lastPlace() : '\0';
     }
     if (auto computed = FieldArithmetic::parse(parsed.name)) {
         parsed.name = computed->name;

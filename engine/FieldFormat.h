@@ -25,10 +25,10 @@ public:
     // sizeBound() bytes before it, and returns where it starts.
     char* writeBefore(char* end, std::int64_t value) const;
 
-    // Where the text writeBefore(end, before) wrote is in place, makes it show `value` when only
-    // its last place changes: the last two or four decimal digits, or the last letter. False, and
-    // nothing written, when more would.
-    bool rewriteLastPlace(char* end, std::int64_t before, std::int64_t value) const;
+    // The symbol the last place of the text counts from where a number that moves by a little
+    // changes there alone: '0' for decimal digits, 'a' or 'A' for letters; '\0' where the place
+    // moves (left aligned, the fill may come after it) or is in another base.
+    char lastPlace() const;
 
     // The most bytes writeBefore() can give for a value of 32 bits, or of 64 where `wide`.
     std::size_t sizeBound(bool wide = false) const;
@@ -59,6 +59,7 @@ struct FieldSpec {
     std::optional<FieldFormat> format;
     bool valid = true;
     std::optional<FieldArithmetic> arithmetic;
+    char lastPlace = '0';  // as FieldFormat::lastPlace()
 
     // The most bytes a formatted or computed field can show for a value that is a number.
     std::size_t sizeBound() const;
@@ -73,41 +74,27 @@ struct FieldSpec {
     // `end`, which has room for sizeBound() bytes before it; returns where it starts.
     char* writeBefore(char* end, std::int64_t value) const;
 
-    // As FieldFormat::rewriteLastPlace, for what writeBefore() wrote.
+    // Where the text writeBefore(end, before) wrote is in place, makes it show `value` when only
+    // its last place changes: the last two or four decimal digits, or the last letter. False, and
+    // nothing written, when more would.
     bool rewriteLastPlace(char* end, std::int64_t before, std::int64_t value) const;
 };
 
 FieldSpec parseFieldSpec(std::string_view field);
 
-inline bool FieldFormat::rewriteLastPlace(char* end, std::int64_t before,
-                                          std::int64_t value) const {
-    // Left aligned, the fill may come after the digits.
-    if ((before < 0) != (value < 0) || (align_ == Align::Left && width_ != 0)) {
+inline bool FieldSpec::rewriteLastPlace(char* end, std::int64_t before, std::int64_t value) const {
+    if ((before < 0) != (value < 0)) {
         return false;
     }
-    const std::uint64_t magnitude = magnitudeOf(value);
-    switch (type_) {
-        case 'd':
-            return replaceLastDigits(end, magnitudeOf(before), magnitude);
-        case 'a':
-        case 'A':
-            // The letters before the last one count the 26s.
-            if (magnitude / 26 != magnitudeOf(before) / 26) {
-                return false;
-            }
-            end[-1] = static_cast<char>(type_ + magnitude % 26);
-            return true;
-        default:
+    switch (lastPlace) {
+        case '0':
+            return replaceLastDigits(end, magnitudeOf(before), magnitudeOf(value));
+        case '\0':
             return false;
+        default:
+            // Letters have no table of pairs: the last one moves while it stays within a to z.
+            return moveLastSymbol(end, lastPlace, 26, magnitudeOf(before), magnitudeOf(value));
     }
-}
-
-inline bool FieldSpec::rewriteLastPlace(char* end, std::int64_t before, std::int64_t value) const {
-    if (format) {
-        return format->rewriteLastPlace(end, before, value);
-    }
-    return (before < 0) == (value < 0) &&
-           replaceLastDigits(end, magnitudeOf(before), magnitudeOf(value));
 }
 
 }  // namespace tally
