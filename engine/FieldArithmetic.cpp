@@ -29,38 +29,6 @@ std::optional<std::int64_t> numberOf(std::string_view digits) {
     return number;
 }
 
-}  // namespace
-
-std::optional<FieldArithmetic::Parsed> FieldArithmetic::parse(std::string_view text) {
-    Parsed parsed;
-    const bool negate = !text.empty() && text.front() == '-';
-    text.remove_prefix(negate ? 1 : 0);
-    const std::size_t prefix =
-        !text.empty() && std::string_view("sSmM").find(text.front()) != std::string_view::npos;
-    std::string_view rest = text.substr(prefix);
-    if (takeDigits(rest).empty()) {
-        return std::nullopt;
-    }
-    parsed.name = text.substr(0, text.size() - rest.size());
-    std::vector<Step> steps;
-    while (!rest.empty()) {
-        const char operation = rest.front();
-        rest.remove_prefix(1);
-        const auto number = numberOf(takeDigits(rest));
-        if (kOperations.find(operation) == std::string_view::npos || !number) {
-            return std::nullopt;
-        }
-        steps.push_back({operation, *number});
-    }
-    if (!negate && steps.empty()) {
-        return std::nullopt;
-    }
-    parsed.arithmetic.fold(negate, steps);
-    return parsed;
-}
-
-namespace {
-
 __extension__ using Wide = __int128;
 
 Wide floorDivide(Wide left, Wide right) {
@@ -97,6 +65,34 @@ Interval factorsInto(Wide factor, const Interval& products) {
 bool isSum(const char operation) { return operation == '+' || operation == '-'; }
 
 }  // namespace
+
+std::optional<FieldArithmetic::Parsed> FieldArithmetic::parse(std::string_view text) {
+    Parsed parsed;
+    const bool negate = !text.empty() && text.front() == '-';
+    text.remove_prefix(negate ? 1 : 0);
+    const std::size_t prefix =
+        !text.empty() && std::string_view("sSmM").find(text.front()) != std::string_view::npos;
+    std::string_view rest = text.substr(prefix);
+    if (takeDigits(rest).empty()) {
+        return std::nullopt;
+    }
+    parsed.name = text.substr(0, text.size() - rest.size());
+    std::vector<Step> steps;
+    while (!rest.empty()) {
+        const char operation = rest.front();
+        rest.remove_prefix(1);
+        const auto number = numberOf(takeDigits(rest));
+        if (kOperations.find(operation) == std::string_view::npos || !number) {
+            return std::nullopt;
+        }
+        steps.push_back({operation, *number});
+    }
+    if (!negate && steps.empty()) {
+        return std::nullopt;
+    }
+    parsed.arithmetic.fold(negate, steps);
+    return parsed;
+}
 
 void FieldArithmetic::fold(bool negate, const std::vector<Step>& steps) {
     // The leading multiplications. Past 2^64 a product is kept at 2^64: then only 0 fits.
