@@ -16,21 +16,26 @@ same() {  # two commands whose outputs must match
     cmp -s ours.out peer.out || { echo "FAIL: «$2» differs from «$1»" >&2; exit 1; }
 }
 
-# Medians of 20 runs: on a shared machine a few slow runs pull a mean of 10 off by a tenth.
+# Medians of 20 runs taken in four rounds of 5, the commands in turn: on a shared machine slow
+# spells come in bursts, and a mean of 10 runs of one command in a row moved by a tenth or more.
 ratio() {  # name, goal text, our command, peer command...: hyperfine, then our time / each peer's
     local name=$1 goal=$2 ours=$3
     shift 3
-    hyperfine -N --warmup 2 --runs 20 --style none --output=null --export-json "$name.json" \
-        "$ours" "$@" > /dev/null 2>&1
-    python3 - "$name" "$goal" "$name.json" <<'PY'
-import json, sys
-name, goal, path = sys.argv[1:]
-results = json.load(open(path))["results"]
-ours = results[0]
-for peer in results[1:]:
-    print(f"{name:8} ours {ours['median']*1000:8.1f} ms ± {ours['stddev']*1000:4.1f}   "
-          f"{peer['command'].split()[0]:8} {peer['median']*1000:8.1f} ms ± {peer['stddev']*1000:4.1f}   "
-          f"ratio {ours['median']/peer['median']:.2f} ({goal})")
+    for round in 1 2 3 4; do
+        hyperfine -N --warmup 1 --runs 5 --style none --output=null \
+            --export-json "$name.$round.json" "$ours" "$@" > /dev/null 2>&1
+    done
+    python3 - "$name" "$goal" "$name".?.json <<'PY'
+import json, statistics, sys
+name, goal, *paths = sys.argv[1:]
+rounds = [json.load(open(path))["results"] for path in paths]
+times = [[t for results in rounds for t in results[i]["times"]] for i in range(len(rounds[0]))]
+commands = [result["command"] for result in rounds[0]]
+ours = statistics.median(times[0])
+for command, peer in zip(commands[1:], times[1:]):
+    print(f"{name:8} ours {ours*1000:8.1f} ms ± {statistics.stdev(times[0])*1000:4.1f}   "
+          f"{command.split()[0]:8} {statistics.median(peer)*1000:8.1f} ms ± "
+          f"{statistics.stdev(peer)*1000:4.1f}   ratio {ours/statistics.median(peer):.2f} ({goal})")
 PY
 }
 
@@ -69,6 +74,13 @@ same "$ours_sql" "mawk -f sql.awk"
 same "$ours_sql" "python3 sql.py"
 ratio sql-awk "goal <= 0.2, 5x faster" "$ours_sql" "mawk -f sql.awk"
 ratio sql-py "goal <= 0.033, 30x faster" "$ours_sql" "python3 sql.py"
+
+# computed fields beside formatted ones, 1,000,000 passes each; before the memory runs below,
+# after which slow spells came in bursts on a shared machine
+printf '%s\n' "INSERT INTO t VALUES (^0*5+100:07^, 'row ^0/2:A^');" > computed.template
+printf '%s\n' "INSERT INTO t VALUES (^0:07^, 'row ^0^');" > formatted.template
+ratio computed "goal <= 1.25 of formatted" "$cli -r 1-1000000 -n 1000000 computed.template" \
+    "$cli -r 1-1000000 -n 1000000 formatted.template"
 
 # case L through a pipe, beside cat of the same bytes from the page cache
 for line in $(seq 0 99); do echo "item ^0^ of ^M0^, row ^1^ -- line $line text"; done > large.template
@@ -109,9 +121,3 @@ PY
 peak "101 MB, 25 fields a line" "goal <= 303 MB" "$cli" -r 1-9 -r 1-9 -r 1-9 -n 1 fields25.template
 peak "21 MB of ^0^" "goal <= 63 MB" "$cli" -r 1-9 -n 1 carets.template
 peak "100 MB in one line" "goal <= 300 MB" "$cli" -n 1 oneline.template
-
-# computed fields beside formatted ones, 1,000,000 passes each
-printf '%s\n' "INSERT INTO t VALUES (^0*5+100:07^, 'row ^0/2:A^');" > computed.template
-printf '%s\n' "INSERT INTO t VALUES (^0:07^, 'row ^0^');" > formatted.template
-ratio computed "goal <= 1.25 of formatted" "$cli -r 1-1000000 -n 1000000 computed.template" \
-    "$cli -r 1-1000000 -n 1000000 formatted.template"
