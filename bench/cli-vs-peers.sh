@@ -16,8 +16,9 @@ same() {  # two commands whose outputs must match
     cmp -s ours.out peer.out || { echo "FAIL: «$2» differs from «$1»" >&2; exit 1; }
 }
 
-# Medians of 20 runs taken in four rounds of 5, the commands in turn: on a shared machine slow
-# spells come in bursts, and a mean of 10 runs of one command in a row moved by a tenth or more.
+# The fastest of 20 runs, taken in four rounds of 5 with the commands in turn: on a shared
+# machine slow spells come in bursts that only add time, and a mean of 10 runs of one command in
+# a row, or even a median, moved a ratio by a third.
 ratio() {  # name, goal text, our command, peer command...: hyperfine, then our time / each peer's
     local name=$1 goal=$2 ours=$3
     shift 3
@@ -31,11 +32,11 @@ name, goal, *paths = sys.argv[1:]
 rounds = [json.load(open(path))["results"] for path in paths]
 times = [[t for results in rounds for t in results[i]["times"]] for i in range(len(rounds[0]))]
 commands = [result["command"] for result in rounds[0]]
-ours = statistics.median(times[0])
+ours = min(times[0])
 for command, peer in zip(commands[1:], times[1:]):
     print(f"{name:8} ours {ours*1000:8.1f} ms ± {statistics.stdev(times[0])*1000:4.1f}   "
-          f"{command.split()[0]:8} {statistics.median(peer)*1000:8.1f} ms ± "
-          f"{statistics.stdev(peer)*1000:4.1f}   ratio {ours/statistics.median(peer):.2f} ({goal})")
+          f"{command.split()[0]:8} {min(peer)*1000:8.1f} ms ± "
+          f"{statistics.stdev(peer)*1000:4.1f}   ratio {ours/min(peer):.2f} ({goal})")
 PY
 }
 
