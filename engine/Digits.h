@@ -40,16 +40,15 @@ char* digitsBefore(char* end, std::uint64_t value, const char* symbols = "012345
     return end;
 }
 
-// Where the last symbol of a text showing `before`, at end[-1], stands for `before` % `base`
-// as `zero` plus that, moves it to show `value` when the two differ in that place alone. False,
-// and nothing written, otherwise.
-inline bool moveLastSymbol(char* end, char zero, unsigned base, std::uint64_t before,
-                           std::uint64_t value) {
-    const auto last = static_cast<unsigned>(static_cast<unsigned char>(end[-1]) - zero);
-    if (value >= before ? value - before > base - 1 - last : before - value > last) {
+// Where the last symbol of a text, at end[-1], stands for a number's last place in `base` as
+// `zero` plus that place, moves it by `amount` when the number changes in that place alone: most
+// steps end there, and it needs no division. False, and nothing written, otherwise.
+inline bool moveLastSymbol(char* end, char zero, std::int64_t base, std::int64_t amount) {
+    const std::int64_t moved = (end[-1] - zero) + amount;
+    if (moved < 0 || moved >= base) {
         return false;
     }
-    end[-1] = static_cast<char>(zero + last + (value - before));
+    end[-1] = static_cast<char>(zero + moved);
     return true;
 }
 

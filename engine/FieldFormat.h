@@ -93,7 +93,10 @@ inline bool FieldSpec::rewriteLastPlace(char* end, std::int64_t before, std::int
             return false;
         default:
             // Letters have no table of pairs: the last one moves while it stays within a to z.
-            return moveLastSymbol(end, lastPlace, 26, magnitudeOf(before), magnitudeOf(value));
+            // Of one sign, the magnitudes differ by less than 2^63: wrapping gives the amount.
+            return moveLastSymbol(
+                end, lastPlace, 26,
+                static_cast<std::int64_t>(magnitudeOf(value) - magnitudeOf(before)));
     }
 }
 

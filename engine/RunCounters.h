@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Digits.h"
 #include "FieldValue.h"
 #include "PaddedText.h"
 #include "SteppedRange.h"
@@ -122,10 +123,11 @@ private:
                 const std::int32_t next = range_.after(value_);
                 const bool inPlace = canonical_ && value_ >= 0 && next >= 0;
                 value_ = next;
-                if (inPlace) {
-                    addToDigits(range_.step);
-                } else {
+                if (!inPlace) {
                     writeDigits();
+                } else if (!moveLastSymbol(digits_ + kDigits, '0', 10, range_.step)) {
+                    // Most steps end at the last digit; this one carries or borrows.
+                    carryDigits(range_.step);
                 }
             }
             current_.number = value_;
@@ -140,15 +142,6 @@ private:
         void setText(std::string_view text, bool canonical);
         void writeDigits();
 
-        void addToDigits(std::int64_t amount) {
-            char& last = digits_[kDigits - 1];
-            const std::int64_t sum = (last - '0') + amount;
-            if (sum >= 0 && sum <= 9) {
-                last = static_cast<char>('0' + sum);  // where most steps end
-            } else {
-                carryDigits(amount);
-            }
-        }
         void carryDigits(std::int64_t amount);
 
         std::string name_;
