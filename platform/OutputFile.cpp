@@ -4,11 +4,56 @@
 #include <utility>
 
 #include "OutputFileSystem.h"
+#include "OutputPolicy.h"
 
 namespace tally {
-namespace {
 
 namespace os = outputsystem;
+
+namespace outputsystem {
+namespace {
+
+Plan refuse(std::string reason) { return {Plan::Action::Refuse, Opening::AsItIs, Failure{std::move(reason)}}; }
+Plan refuse(const Failure& failure) { return {Plan::Action::Refuse, Opening::AsItIs, failure}; }
+Plan inPlace(Opening opening) { return {Plan::Action::InPlace, opening, std::nullopt}; }
+
+// A new file can take this one's place only where the system lets a name be swapped in the
+// folder: not a mount point, not in a folder the user may not change, not past a sticky bit.
+bool replaceable(const Target& target) {
+    return target.renamable && !target.stickyForbids && !target.folderDenied &&
+           !target.folderImmutable && !target.folderAppendOnly;
+}
+
+}  // namespace
+
+// Every refusal happens here, before the run, so that a run that could only fail at its end
+// does not start. Where a file cannot be replaced but the user may write it, it is written in
+// place, as the shell's `>` would write it: the old text is then gone once the run starts.
+Plan planFor(const Target& target) {
+    using Kind = Target::Kind;
+    const bool file = target.kind == Kind::Regular;
+    const std::string folder = "its folder '" + target.folder + "' is ";
+    // clang-format off
+    if (target.kind == Kind::Folder)            return refuse("Is a directory");
+    if (target.kind == Kind::Stream)            return target.streamWritable
+                                                    ? Plan{Plan::Action::Stream, Opening::AsItIs, {}}
+                                                    : refuse("Bad file descriptor");
+    if (target.kind == Kind::Device)            return inPlace(Opening::AsItIs);
+    if (file && target.immutable)               return refuse("the file is immutable");
+    if (file && target.appendOnly)              return refuse("the file is append-only");
+    if (file && target.fileDenied)              return refuse(*target.fileDenied);
+    if (file && target.sharedFile)              return inPlace(Opening::Append);
+    if (file && !replaceable(target))           return inPlace(Opening::Truncate);
+    if (!file && target.folderImmutable)        return refuse(folder + "immutable");
+    if (!file && target.folderAppendOnly)       return refuse(folder + "append-only");
+    if (!file && target.folderDenied)           return refuse(*target.folderDenied);
+    return {Plan::Action::Temporary, Opening::AsItIs, {}};
+    // clang-format on
+}
+
+}  // namespace outputsystem
+
+namespace {
 
 [[noreturn]] void fail(const std::string& shown, const os::Failure& failure) {
     const std::string target = shown.empty() ? "write error" : "cannot write '" + shown + "'";
@@ -32,12 +77,17 @@ struct OutputFile::State {
     State() = default;
     State(const State&) = delete;
     State& operator=(const State&) = delete;
-    // An output never committed leaves nothing behind.
+    // An output never committed leaves nothing behind; a temporary that could not be removed
+    // can only be left, as the message of the failure that ended the run says.
     ~State() { os::close(file); }
 
     // What a failure left behind goes before the user reads of it.
-    [[noreturn]] void failWith(const os::Failure& failure) {
-        os::close(file);
+    [[noreturn]] void failWith(os::Failure failure) {
+        const std::string temporary = file.temporary;
+        if (auto left = os::close(file)) {
+            failure.reason += "; its temporary '" + temporary + "' could not be removed: " +
+                              left->reason;
+        }
         fail(shown, failure);
     }
 };
@@ -53,30 +103,32 @@ OutputFile OutputFile::standardOutput() {
     return OutputFile(std::move(state));
 }
 
-// Everything that can be known before the run is checked here, so that a run that could only
-// fail at its end does not start.
 OutputFile OutputFile::replacing(const std::string& path) {
     if (path == "-") {
         return standardOutput();
     }
     const os::Target target = succeeded(os::examine(path), path);
+    const os::Plan plan = os::planFor(target);
     auto state = std::make_unique<State>();
     state->shown = path;
-    switch (target.kind) {
-        case os::Target::Kind::Folder:
-            fail(path, {"Is a directory"});
-        case os::Target::Kind::Stream:
+    switch (plan.action) {
+        case os::Plan::Action::Refuse:
+            fail(path, *plan.refusal);
+        case os::Plan::Action::Stream:
             state->file.handle = target.stream;
             state->file.owned = false;
             break;
-        case os::Target::Kind::Device:
-        case os::Target::Kind::Fixed:
-            state->file = succeeded(os::openInPlace(target), path);
+        case os::Plan::Action::InPlace:
+            state->file = succeeded(os::openInPlace(target, plan.opening), path);
             break;
-        case os::Target::Kind::Missing:
-        case os::Target::Kind::Replaced:
-            state->file = succeeded(
-                os::openTemporary(target, target.kind == os::Target::Kind::Replaced), path);
+        case os::Plan::Action::Temporary:
+            state->file = succeeded(os::openTemporary(target), path);
+            if (target.kind != os::Target::Kind::Regular) {
+                break;
+            }
+            if (auto failure = os::keepWhatTheFileHad(state->file, target)) {
+                state->failWith(*failure);
+            }
             break;
     }
     return OutputFile(std::move(state));

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The system's half of OutputFile, for OutputFile.cpp alone: each system's file only finds out
-// and does; what is refused, when a temporary goes and what the user reads are decided there.
+// The system's half of OutputFile, for OutputFile.cpp and its tests: each system's file only
+// finds out facts and does what it is told; what is refused, when a temporary goes and what the
+// user reads are decided in OutputFile.cpp, from the facts alone.
 
 #include <optional>
 #include <string>
@@ -27,19 +28,40 @@ struct Failure {
 template <class T>
 using Result = std::variant<T, Failure>;
 
-// What a path names, as far as writing it goes.
+// What a path names, as far as writing it goes: facts only, each system reporting those it has.
 struct Target {
     enum class Kind {
-        Missing,   // nothing yet: a new file
-        Folder,    // a folder, which cannot be written
-        Stream,    // a stream this process was given, open on `stream`
-        Device,    // not a regular file (a pipe, a device): written in place as it is
-        Fixed,     // a regular file that cannot be replaced by another: written in place, anew
-        Replaced,  // a regular file that a new one can replace
+        Missing,  // nothing yet: a new file
+        Folder,
+        Stream,   // a stream this process was given, open on `stream`
+        Device,   // not a regular file: a pipe, a console, a device
+        Regular,
     };
     Kind kind = Kind::Missing;
-    std::string path;  // the file itself, links followed
+    std::string path;    // the file itself, links followed
+    std::string folder;  // the folder that holds it
     Handle stream{};
+    bool streamWritable = true;  // a Stream that is open for writing
+
+    // A regular file:
+    bool appendOnly = false;
+    bool immutable = false;
+    std::optional<Failure> fileDenied;  // why the user may not write it
+    bool sharedFile = false;            // reached through another process's descriptor
+    bool renamable = true;  // a new file may take its place (not a mount point, /proc, ...)
+    bool stickyForbids = false;  // a sticky folder keeps it from all but its owners
+
+    // Its folder:
+    bool folderAppendOnly = false;
+    bool folderImmutable = false;
+    std::optional<Failure> folderDenied;  // why the user may not add or remove names there
+};
+
+// How a file written in place is opened.
+enum class Opening {
+    AsItIs,    // a pipe or a device
+    Truncate,  // a regular file, written anew as the shell's `>` writes it
+    Append,    // a file another process has open, after what it holds
 };
 
 // An output open for writing.
@@ -53,18 +75,22 @@ struct OpenFile {
     bool pending = false;   // a temporary not yet committed
 };
 
-// A failure here is a target refused before the run: one the user may not write, or one that
-// could not be put in place at its end.
+// A failure here is a path that could not be looked at (a loop of links, a folder that cannot
+// be searched).
 Result<Target> examine(const std::string& path);
 Handle standardOutput();
-Result<OpenFile> openInPlace(const Target& target);
-// A new file beside `target`, which takes the old file's owner, permissions and attributes where
-// `existing`; nothing is left of it should the program end before commit().
-Result<OpenFile> openTemporary(const Target& target, bool existing);
+Result<OpenFile> openInPlace(const Target& target, Opening opening);
+// A new file beside `target`, with 0666 less the umask; nothing is left of it should the program
+// end before commit().
+Result<OpenFile> openTemporary(const Target& target);
+// Gives the temporary what the file it replaces had: its owner where the process may set it, its
+// permissions and its attributes (or, where the system's replacement carries them, nothing).
+std::optional<Failure> keepWhatTheFileHad(const OpenFile& file, const Target& target);
 std::optional<Failure> writeAll(Handle handle, std::string_view bytes);
 // Makes the temporary's text durable and puts it in the target's place.
 std::optional<Failure> commit(OpenFile& file);
-// Closes the file; a temporary not committed goes with it.
-void close(OpenFile& file) noexcept;
+// Closes the file; a temporary not committed goes with it. A failure is a temporary that could
+// not be removed.
+std::optional<Failure> close(OpenFile& file) noexcept;
 
 }  // namespace tally::outputsystem

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstring>
 #include <optional>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,7 @@ namespace {
 
 constexpr int kPipeBytes = 1 << 20;
 constexpr int kMostLinks = 40;
+constexpr int kMostNameTries = 100;
 
 Failure failureOf(int error) { return {std::strerror(error), error == EPIPE}; }
 
@@ -54,12 +56,12 @@ void removeTemporaryAndDie(int signal) {
 }
 
 // Every signal whose default action ends the program and that a handler can catch; SIGKILL
-// cannot be caught.
+// cannot be caught, and SIGXFSZ is ignored from the start (a write past the limit fails).
 std::vector<int> endingSignals() {
-    std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,
-                                SIGBUS,  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE,
-                                SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM,
-                                SIGPROF, SIGIO,   SIGPWR,    SIGSYS};
+    std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP,  SIGABRT,
+                                SIGBUS,  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2,  SIGPIPE,
+                                SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF,
+                                SIGIO,   SIGPWR,  SIGSYS};
     for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
         signals.push_back(signal);
     }
@@ -107,14 +109,28 @@ std::string temporaryPattern(const std::string& target) {
     return folder + "/." + base.substr(0, kept) + ".XXXXXX";
 }
 
+// Runs `make` (which gives a descriptor, or -1 with errno) with every signal held, and remembers
+// the name it made: a signal in between would otherwise leave it behind.
+template <typename Make>
+int madeAndRemembered(const std::string& name, Make make) {
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
+    const int result = make();
+    const int error = errno;
+    if (result >= 0) {
+        rememberTemporary(name);
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    errno = error;
+    return result;
+}
+
 // A hidden name beside `target`, made and opened; -1 with errno when that fails.
 int makeNamedTemporary(const std::string& target, std::string& name) {
     name = temporaryPattern(target);
-    const int fd = mkostemp(name.data(), O_CLOEXEC);
-    if (fd >= 0) {
-        rememberTemporary(name);
-    }
-    return fd;
+    return madeAndRemembered(name, [&] { return mkostemp(name.data(), O_CLOEXEC); });
 }
 
 // An unnamed file needs /proc to be linked in at the end; without it the run would fail only
@@ -195,22 +211,6 @@ std::uint64_t attributesOf(const std::string& path) {
         return 0;
     }
     return status.stx_attributes & status.stx_attributes_mask;
-}
-
-// Why the system would refuse to rename a new file over `path`, found before the run instead of
-// after it; nullptr when nothing does.
-const char* renameRefusal(const std::string& path) {
-    const std::uint64_t file = attributesOf(path);
-    if ((file & STATX_ATTR_IMMUTABLE) != 0) {
-        return "the file is immutable";
-    }
-    if ((file & STATX_ATTR_APPEND) != 0) {
-        return "the file is append-only";
-    }
-    if ((attributesOf(folderOf(path)) & (STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND)) != 0) {
-        return "its folder is immutable or append-only";
-    }
-    return nullptr;
 }
 
 // A file that cannot be replaced by another but only written into: the root of a mount (a file
@@ -341,22 +341,56 @@ int openUnnamed(const std::string& target) {
     return open(folderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
 }
 
-// Gives the unnamed temporary a hidden name beside the target: a link cannot replace a file.
+// Gives the unnamed temporary a hidden name beside the target (a link cannot replace a file): a
+// fresh name each try, as mkostemp makes them, until one is free.
 std::optional<Failure> nameUnnamed(OpenFile& file) {
-    const int placeholder = makeNamedTemporary(file.target, file.temporary);
-    if (placeholder < 0) {
-        return failureOf(errno);
-    }
-    ::close(placeholder);
-    unlink(file.temporary.c_str());
+    static constexpr char kLetters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     const std::string self = "/proc/self/fd/" + std::to_string(file.handle);
-    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, file.temporary.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-        const int error = errno;
-        forgetTemporary();
-        file.temporary.clear();
-        return failureOf(error);
+    std::random_device random;
+    std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
+    for (int attempt = 0; attempt < kMostNameTries; ++attempt) {
+        std::string name = temporaryPattern(file.target);
+        for (auto at = name.size() - std::strlen("XXXXXX"); at < name.size(); ++at) {
+            name[at] = kLetters[letter(random)];
+        }
+        const int linked = madeAndRemembered(name, [&] {
+            return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+        });
+        if (linked == 0) {
+            file.temporary = name;
+            return std::nullopt;
+        }
+        if (errno != EEXIST) {
+            return failureOf(errno);
+        }
     }
-    return std::nullopt;
+    return failureOf(EEXIST);
+}
+
+// Why the user may not do `access` (W_OK, X_OK) with `path`, as the shell's `>` would find out:
+// by the effective user.
+std::optional<Failure> denied(const std::string& path, int access) {
+    if (faccessat(AT_FDCWD, path.c_str(), access, AT_EACCESS) == 0) {
+        return std::nullopt;
+    }
+    return failureOf(errno);
+}
+
+void findFolderFacts(Target& target) {
+    const std::uint64_t attributes = attributesOf(target.folder);
+    target.folderAppendOnly = (attributes & STATX_ATTR_APPEND) != 0;
+    target.folderImmutable = (attributes & STATX_ATTR_IMMUTABLE) != 0;
+    target.folderDenied = denied(target.folder, W_OK | X_OK);
+}
+
+void findFileFacts(Target& target, const struct stat& file) {
+    const std::uint64_t attributes = attributesOf(target.path);
+    target.appendOnly = (attributes & STATX_ATTR_APPEND) != 0;
+    target.immutable = (attributes & STATX_ATTR_IMMUTABLE) != 0;
+    target.fileDenied = denied(target.path, W_OK);
+    target.renamable = !writtenInPlace(target.path, file);
+    target.stickyForbids = stickyForbids(target.path, file);
 }
 
 }  // namespace
@@ -369,14 +403,12 @@ Result<Target> examine(const std::string& path) {
     const Resolved& resolved = std::get<Resolved>(links);
     Target target;
     target.path = resolved.path;
+    target.folder = folderOf(resolved.path);
     if (resolved.descriptor) {
-        // A closed stream is kept unusable under its number, so it shows as not open for
-        // writing; the run would fail on it anyway.
-        if (!writable(*resolved.descriptor)) {
-            return failureOf(EBADF);
-        }
+        // A closed stream is kept unusable under its number, so it shows as not open for writing.
         target.kind = Target::Kind::Stream;
         target.stream = *resolved.descriptor;
+        target.streamWritable = writable(*resolved.descriptor);
         return target;
     }
     struct stat old {};
@@ -385,6 +417,7 @@ Result<Target> examine(const std::string& path) {
             return failureOf(errno);
         }
         target.kind = Target::Kind::Missing;
+        findFolderFacts(target);
         return target;
     }
     if (S_ISDIR(old.st_mode)) {
@@ -392,17 +425,13 @@ Result<Target> examine(const std::string& path) {
     } else if (const auto stream = streamOpenOn(old)) {
         target.kind = Target::Kind::Stream;
         target.stream = *stream;
-    } else if (resolved.openFile || !S_ISREG(old.st_mode)) {
+    } else if (!S_ISREG(old.st_mode)) {
         target.kind = Target::Kind::Device;
-    } else if (const char* refusal = renameRefusal(resolved.path)) {
-        return Failure{refusal};
-    } else if (faccessat(AT_FDCWD, resolved.path.c_str(), W_OK, AT_EACCESS) != 0) {
-        return failureOf(errno);  // as the shell's `>` would: by the effective user
-    } else if (stickyForbids(resolved.path, old)) {
-        return failureOf(EPERM);
     } else {
-        target.kind = writtenInPlace(resolved.path, old) ? Target::Kind::Fixed
-                                                         : Target::Kind::Replaced;
+        target.kind = Target::Kind::Regular;
+        target.sharedFile = resolved.openFile;
+        findFileFacts(target, old);
+        findFolderFacts(target);
     }
     return target;
 }
@@ -415,12 +444,10 @@ Handle standardOutput() {
     return STDOUT_FILENO;
 }
 
-Result<OpenFile> openInPlace(const Target& target) {
-    // A file another process has open is written after what it holds, as that process would;
-    // a file that cannot be replaced is written anew, as the shell's `>` would.
-    struct stat status {};
-    const bool regular = stat(target.path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-    const int how = target.kind == Target::Kind::Fixed ? O_TRUNC : regular ? O_APPEND : 0;
+Result<OpenFile> openInPlace(const Target& target, Opening opening) {
+    const int how = opening == Opening::Truncate ? O_TRUNC
+                    : opening == Opening::Append ? O_APPEND
+                                                 : 0;
     OpenFile file;
     file.handle = open(target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | how);
     if (file.handle < 0) {
@@ -430,7 +457,7 @@ Result<OpenFile> openInPlace(const Target& target) {
     return file;
 }
 
-Result<OpenFile> openTemporary(const Target& target, bool existing) {
+Result<OpenFile> openTemporary(const Target& target) {
     OpenFile file;
     file.target = target.path;
     file.handle = openUnnamed(target.path);
@@ -445,11 +472,11 @@ Result<OpenFile> openTemporary(const Target& target, bool existing) {
     }
     file.owned = true;
     file.pending = true;
-    if (auto failure = existing ? keepWhatTheFileHad(file.handle, target.path) : std::nullopt) {
-        close(file);
-        return *failure;
-    }
     return file;
+}
+
+std::optional<Failure> keepWhatTheFileHad(const OpenFile& file, const Target& target) {
+    return keepWhatTheFileHad(file.handle, target.path);
 }
 
 std::optional<Failure> writeAll(Handle handle, std::string_view bytes) {
@@ -484,18 +511,22 @@ std::optional<Failure> commit(OpenFile& file) {
     return std::nullopt;
 }
 
-void close(OpenFile& file) noexcept {
+std::optional<Failure> close(OpenFile& file) noexcept {
     if (file.owned) {
         ::close(file.handle);
     }
     file.handle = -1;
     file.owned = false;
+    std::optional<Failure> left;
     if (file.pending && !file.temporary.empty()) {
-        unlink(file.temporary.c_str());
+        if (unlink(file.temporary.c_str()) != 0 && errno != ENOENT) {
+            left = failureOf(errno);
+        }
         forgetTemporary();
     }
     file.temporary.clear();
     file.pending = false;
+    return left;
 }
 
 }  // namespace tally::outputsystem

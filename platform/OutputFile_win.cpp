@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "OutputFileSystem.h"
@@ -48,9 +49,22 @@ bool deleteOnClose(HANDLE file, bool on) {
     return SetFileInformationByHandle(file, FileDispositionInfo, &dispose, sizeof dispose) != 0;
 }
 
-HANDLE openForWriting(const std::string& path) {
+HANDLE openForWriting(const std::string& path, DWORD disposition = OPEN_EXISTING) {
     return CreateFileW(wideOf(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                       nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Why the user may not add a file to `folder` (what a temporary beside the target needs).
+std::optional<Failure> folderDenied(const std::string& folder) {
+    const HANDLE opened =
+        CreateFileW(wideOf(folder).c_str(), FILE_ADD_FILE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) {
+        return failureOf(GetLastError());
+    }
+    CloseHandle(opened);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -58,40 +72,54 @@ HANDLE openForWriting(const std::string& path) {
 Result<Target> examine(const std::string& path) {
     Target target;
     target.path = path;  // a link is followed by the system's calls themselves
+    target.folder = utf8Of(folderOf(wideOf(path)));
     const DWORD attributes = GetFileAttributesW(wideOf(path).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         target.kind = Target::Kind::Folder;
         return target;
     }
-    // Opening it tells a device (NUL, CON, a pipe) from a file, and whether it may be written.
+    // Opening it tells a device (NUL, CON, a pipe) from a file, and whether it may be written
+    // (a read-only file, or one whose permissions deny it, may not).
     const HANDLE existing = openForWriting(path);
     if (existing == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND) {
-            return failureOf(error);
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+            target.kind = Target::Kind::Missing;
+        } else {
+            target.kind = Target::Kind::Regular;
+            target.fileDenied = failureOf(error);
         }
-        target.kind = Target::Kind::Missing;
+        target.folderDenied = folderDenied(target.folder);
         return target;
     }
-    target.kind = GetFileType(existing) == FILE_TYPE_DISK ? Target::Kind::Replaced
+    target.kind = GetFileType(existing) == FILE_TYPE_DISK ? Target::Kind::Regular
                                                          : Target::Kind::Device;
     CloseHandle(existing);
+    if (target.kind == Target::Kind::Regular) {
+        target.folderDenied = folderDenied(target.folder);
+    }
     return target;
 }
 
 Handle standardOutput() { return GetStdHandle(STD_OUTPUT_HANDLE); }
 
-Result<OpenFile> openInPlace(const Target& target) {
+Result<OpenFile> openInPlace(const Target& target, Opening opening) {
     OpenFile file;
-    file.handle = openForWriting(target.path);
+    file.handle =
+        openForWriting(target.path, opening == Opening::Truncate ? TRUNCATE_EXISTING : OPEN_EXISTING);
     if (file.handle == INVALID_HANDLE_VALUE) {
         return failureOf(GetLastError());
     }
     file.owned = true;
+    if (opening == Opening::Append && !SetFilePointerEx(file.handle, {}, nullptr, FILE_END)) {
+        const Failure failure = failureOf(GetLastError());
+        close(file);
+        return failure;
+    }
     return file;
 }
 
-Result<OpenFile> openTemporary(const Target& target, bool /*existing*/) {
+Result<OpenFile> openTemporary(const Target& target) {
     const std::wstring name = wideOf(target.path);
     const std::wstring base = folderOf(name) + L"\\." + baseNameOf(name) + L".";
     OpenFile file;
@@ -117,6 +145,11 @@ Result<OpenFile> openTemporary(const Target& target, bool /*existing*/) {
         }
     }
     return failureOf(GetLastError());
+}
+
+// ReplaceFileW carries the old file's attributes and permissions over at the commit.
+std::optional<Failure> keepWhatTheFileHad(const OpenFile& /*file*/, const Target& /*target*/) {
+    return std::nullopt;
 }
 
 std::optional<Failure> writeAll(Handle handle, std::string_view bytes) {
@@ -150,15 +183,18 @@ std::optional<Failure> commit(OpenFile& file) {
     return std::nullopt;
 }
 
-void close(OpenFile& file) noexcept {
+std::optional<Failure> close(OpenFile& file) noexcept {
+    std::optional<Failure> left;
     if (file.owned && file.handle != INVALID_HANDLE_VALUE) {
         CloseHandle(file.handle);  // deletes a temporary still marked so
-    } else if (file.pending) {
-        DeleteFileW(wideOf(file.temporary).c_str());  // a commit closed it, then failed
+    } else if (file.pending && !DeleteFileW(wideOf(file.temporary).c_str()) &&
+               GetLastError() != ERROR_FILE_NOT_FOUND) {
+        left = failureOf(GetLastError());  // a commit closed it, then failed
     }
     file.handle = INVALID_HANDLE_VALUE;
     file.owned = false;
     file.pending = false;
+    return left;
 }
 
 }  // namespace tally::outputsystem

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <initializer_list>
 
 #include "StandardStreams.h"
@@ -17,6 +18,9 @@ void prepareStandardStreams() {
             open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
         }
     }
+    // A write past the file size limit (`ulimit -f`) then fails with "File too large", which
+    // the program reports, instead of ending it with no word and the output half made.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace tally

@@ -31,8 +31,8 @@ wrapper() {  # name, Windows program: a command that runs the program under wine
 "$wine" wineboot --init > /dev/null 2>&1
 wineserver -w
 
-for suite in "$build"/tests/engine/*.exe; do
-    check "engine: $(basename "$suite")" "$wine" "$suite" --gtest_brief=1
+for suite in "$build"/tests/engine/*.exe "$build"/tests/platform/*.exe; do
+    check "suite: $(basename "$suite")" "$wine" "$suite" --gtest_brief=1
 done
 
 wrapper tallyloom-cli "$build/cli/tallyloom-cli.exe"

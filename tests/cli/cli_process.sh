@@ -113,6 +113,11 @@ check "help" "\"$cli\" --help | grep -q '^Usage: tallyloom-cli'"
 "$cli" -r 1-10000000 -n 10000000 -e '^0^' 2> "$work/err" | head -n 2 > "$work/out"
 check "| head: first lines" "[[ \$(tr '\n' ' ' < \"$work/out\") == '1 2 ' ]]"
 check "| head: quiet" "[[ ! -s \"$work/err\" ]]"
+if [[ ${SYSTEM:-linux} == linux ]]; then
+    "$cli" -r 1-10000000 -n 10000000 -e '^0^' | head -n 1 > /dev/null
+    status=${PIPESTATUS[0]}
+    check "| head: ended by SIGPIPE, as the shell shows it: $status" "[[ $status -eq 141 ]]"
+fi
 
 if [[ ${SYSTEM:-linux} == windows ]]; then
     # The bytes are the Linux build's, whatever the console: line ends, UTF-8, a template file.
@@ -128,6 +133,15 @@ if [[ ${SYSTEM:-linux} == windows ]]; then
     check "-o replaces a file" "[[ \$(tr '\n' ' ' < \"$work/out.txt\") == '1 2 3 ' ]]"
     "$cli" -r 1-3 -n 3 -e '^0^' -o "$work/new.txt"
     check "-o writes a new file" "[[ \$(tr '\n' ' ' < \"$work/new.txt\") == '1 2 3 ' ]]"
+    # The facts Windows has, decided by the same rules: a read-only file and a missing folder
+    # are refused before the run, and leave the file and no temporary.
+    echo kept > "$work/read-only.txt" && chmod 444 "$work/read-only.txt"
+    for target in read-only.txt missing/new.txt; do
+        "$cli" -r 1-1000000 -n 1000000 -e '^0^' -o "$work/$target" 2> "$work/err"
+        status=$?
+        check "-o $target: refused, status $status «$(cat "$work/err")»" "[[ $status -eq 1 ]] && grep -q \"^tallyloom-cli: cannot write '.*$target': .\" \"$work/err\""
+    done
+    check "-o a read-only file: kept" "[[ \$(cat \"$work/read-only.txt\") == kept ]]"
     (cd "$work" && "$cli" -e x -o NUL)
     check "-o NUL: the device, written in place" "[[ ! -e \"$work/NUL\" ]]"
     check "-o leaves no temporary file" "[[ \$(ls -A \"$work\" | grep -c '^\\.') -eq 0 ]]"
@@ -153,6 +167,20 @@ traced -e trace=write -e inject=write:error=ENOSPC:when=2 \
     "$cli" -r 1-9 -n 100000 -e 'v=^0^' -o "$work/out.txt" 2> "$work/err"
 check "-o after an error leaves the file" "[[ \$(cat \"$work/out.txt\") == old ]]"
 check "-o after an error: message" "[[ \$(cat \"$work/err\") == \"tallyloom-cli: cannot write '$work/out.txt': No space left on device\" ]]"
+check "-o after an error: no temporary" "[[ \$(ls -A \"$work\" | grep -c out.txt) -eq 1 ]]"
+# A file size limit (`ulimit -f`) fails the write, with a message, instead of ending the program
+# by SIGXFSZ; the old file stays and no temporary is left, with or without /proc.
+for how in "" without_proc; do
+    echo old > "$work/out.txt"
+    (ulimit -f 8 && $how "$cli" -r 1-9 -n 100000 -e 'v=^0^' -o "$work/out.txt" 2> "$work/err")
+    status=$?
+    check "ulimit -f ${how:+($how) }-o: status $status, the old file" "[[ $status -eq 1 && \$(cat \"$work/out.txt\") == old ]]"
+    check "ulimit -f ${how:+($how) }-o: message «$(cat "$work/err")»" "[[ \$(cat \"$work/err\") == \"tallyloom-cli: cannot write '$work/out.txt': File too large\" ]]"
+    check "ulimit -f ${how:+($how) }-o: no temporary" "[[ \$(ls -A \"$work\" | grep -c out.txt) -eq 1 ]]"
+done
+(ulimit -f 8 && "$cli" -r 1-9 -n 100000 -e 'v=^0^' > "$work/limited" 2> "$work/err")
+status=$?
+check "ulimit -f on standard output: status $status" "[[ $status -eq 1 && \$(cat \"$work/err\") == 'tallyloom-cli: write error: File too large' ]]"
 # A run that a signal is to end: every write waits a second, so it is still going when the
 # signal comes, and a missed one ends in seconds with 2 MB written. Python gives back the default
 # action of the signals that a background job (or Python itself) ignores. Sets $tracer, and
@@ -272,7 +300,7 @@ check "read error: -o untouched" "[[ \$(cat \"$work/out.txt\") == old ]]"
 check "named temporary: the file, 0644" "[[ \$(cat \"$work/named\") == x && \$(stat -c %a \"$work/named\") == 644 ]]"
 # Every signal that ends the program and can be caught removes the named temporary.
 ulimit -c 0
-for signal in INT TERM HUP QUIT PIPE USR1 USR2 ALRM XFSZ XCPU VTALRM PROF RTMIN; do
+for signal in INT TERM HUP QUIT PIPE USR1 USR2 ALRM XCPU VTALRM PROF RTMIN; do
     echo old > "$work/out.txt"
     stopped_run "$work/out.txt" -e trace=access,write -e inject=access:error=ENOENT
     check "SIG$signal: a hidden temporary while running" "[[ -n \$(find \"$work\" -name '.out.txt.*') ]]"
@@ -282,18 +310,29 @@ for signal in INT TERM HUP QUIT PIPE USR1 USR2 ALRM XFSZ XCPU VTALRM PROF RTMIN;
 done
 
 # Targets the user may not write fail before the run, which would otherwise write for a long
-# time first. As root they are tried as another user.
+# time first. As root they are tried as another user, who may write a file where a new one could
+# not take its place: in a folder of root's, or another's in a sticky folder. That file is written
+# in place, as the shell's `>` writes it.
 as_user=()
 if [[ $(id -u) -eq 0 ]]; then
     as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
     mkdir -m 1777 "$work/sticky" && echo theirs > "$work/sticky/theirs"
     chown 1:1 "$work/sticky/theirs" && chmod 666 "$work/sticky/theirs"
+    mkdir "$work/fixed" && echo old > "$work/fixed/open" && chmod 666 "$work/fixed/open"
+    chmod 555 "$work/fixed"
+    for target in sticky/theirs fixed/open; do
+        "${as_user[@]}" "$cli" -r 1-2 -n 2 -e 'new ^0^' -o "$work/$target" 2> "$work/err"
+        status=$?
+        check "-o $target, writable by the user: status $status, in place" "[[ $status -eq 0 && \$(tr '\n' ' ' < \"$work/$target\") == 'new 1 new 2 ' && ! -s \"$work/err\" ]]"
+        check "-o $target: the same file, no temporary" "[[ \$(stat -c %u \"$work/$target\") != 65534 && \$(ls -A \"$(dirname "$work/$target")\" | wc -l) -eq 1 ]]"
+    done
+    "${as_user[@]}" "$cli" -e x -o "$work/fixed/new" 2> "$work/err"
+    status=$?
+    check "-o a new file in a folder the user may not write: status $status «$(cat "$work/err")»" "[[ $status -eq 1 && \$(cat \"$work/err\") == \"tallyloom-cli: cannot write '$work/fixed/new': Permission denied\" ]]"
 fi
 mkdir -m 555 "$work/locked"
 echo kept > "$work/read-only" && chmod 444 "$work/read-only"
-targets=("$work/locked/new" "$work/read-only" /proc/version)
-[[ -d "$work/sticky" ]] && targets+=("$work/sticky/theirs")
-for target in "${targets[@]}"; do
+for target in "$work/locked/new" "$work/read-only" /proc/version; do
     "${as_user[@]}" "$cli" -r 1-1000000 -n 1000000 -e '^0^' -o "$target" 2> "$work/err"
     status=$?
     check "-o ${target#"$work/"}: status $status before the run" "[[ $status -eq 1 ]]"
@@ -310,12 +349,14 @@ else
 fi
 
 # Targets that cannot be renamed over, in a private mount of a file system of the test's own: a
-# file mounted over another is written in place, as an editor writes it, and an append-only or
-# immutable one is refused before the run. The results are copied out of the mount.
+# file mounted over another, or one in an append-only or immutable folder, is written in place, as
+# an editor writes it; an append-only or immutable file, and a new file in such a folder, are
+# refused before the run and leave nothing, with or without /proc. The results are copied out.
 mkdir "$work/mount" "$work/results"
 if [[ $(id -u) -eq 0 ]] && unshare -m true 2> /dev/null; then
     unshare -m bash -c '
         cli=$1 results=$3
+        without_proc() { strace -f -o /dev/null -e trace=access -e inject=access:error=ENOENT "$@"; }
         mount -t tmpfs none "$2" && cd "$2" || exit 1
         echo inner > source && echo old > mounted && mount --bind source mounted
         "$cli" -r 1-2 -n 2 -e "m^0^" -o mounted 2> "$results/mounted.err"
@@ -325,14 +366,29 @@ if [[ $(id -u) -eq 0 ]] && unshare -m true 2> /dev/null; then
             "$cli" -r 1-1000000 -n 1000000 -e "^0^" -o "$kind" 2> "$results/$kind.err"
             echo $? > "$results/$kind.status" && cp "$kind" "$results/$kind"
             chattr "-$kind" "$kind"
+            mkdir "folder-$kind" && echo old > "folder-$kind/old" && chattr "+$kind" "folder-$kind" || continue
+            for how in "" without_proc; do
+                $how "$cli" -r 1-1000 -n 100000 -e "row ^0^" -o "folder-$kind/new.txt" 2> "$results/folder-$kind$how.err"
+                echo $? > "$results/folder-$kind$how.status"
+            done
+            "$cli" -r 1-2 -n 2 -e "m^0^" -o "folder-$kind/old" 2> "$results/folder-$kind-old.err"
+            echo $? > "$results/folder-$kind-old.status" && cp "folder-$kind/old" "$results/folder-$kind-old"
+            ls -A "folder-$kind" > "$results/folder-$kind.names"
+            chattr "-$kind" "folder-$kind"
         done' _ "$(realpath "$cli")" "$work/mount" "$work/results"
     check "-o a mount point: written in place" "[[ \$(cat \"$work/results/mounted.status\") == 0 && \$(tr '\n' ' ' < \"$work/results/mounted\") == 'm1 m2 ' && ! -s \"$work/results/mounted.err\" ]]"
     for kind in a:append-only i:immutable; do
-        check "-o an ${kind#*:} file: refused, kept" "[[ \$(cat \"$work/results/${kind%:*}.status\") == 1 && \$(cat \"$work/results/${kind%:*}\") == old ]]"
-        check "-o an ${kind#*:} file: message «$(cat "$work/results/${kind%:*}.err" 2> /dev/null)»" "[[ \$(cat \"$work/results/${kind%:*}.err\") == \"tallyloom-cli: cannot write '${kind%:*}': the file is ${kind#*:}\" ]]"
+        k=${kind%:*} what=${kind#*:}
+        check "-o an $what file: refused, kept" "[[ \$(cat \"$work/results/$k.status\") == 1 && \$(cat \"$work/results/$k\") == old ]]"
+        check "-o an $what file: message «$(cat "$work/results/$k.err" 2> /dev/null)»" "[[ \$(cat \"$work/results/$k.err\") == \"tallyloom-cli: cannot write '$k': the file is $what\" ]]"
+        for how in "" without_proc; do
+            check "-o a new file in an $what folder${how:+ ($how)}: refused «$(cat "$work/results/folder-$k$how.err" 2> /dev/null)»" "[[ \$(cat \"$work/results/folder-$k$how.status\") == 1 && \$(cat \"$work/results/folder-$k$how.err\") == \"tallyloom-cli: cannot write 'folder-$k/new.txt': its folder 'folder-$k' is $what\" ]]"
+        done
+        check "-o a file in an $what folder: written in place" "[[ \$(cat \"$work/results/folder-$k-old.status\") == 0 && \$(tr '\n' ' ' < \"$work/results/folder-$k-old\") == 'm1 m2 ' ]]"
+        check "-o into an $what folder: nothing left beside the file" "[[ \$(cat \"$work/results/folder-$k.names\") == old ]]"
     done
 else
-    echo "SKIPPED: mount points, append-only and immutable files: they need root and a private mount"
+    echo "SKIPPED: mount points, append-only and immutable files and folders: they need root and a private mount"
 fi
 
 # A template costs at most three times its own size, whatever its shape: here 21 MB of fields.
