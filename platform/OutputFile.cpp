@@ -13,7 +13,9 @@ namespace os = outputsystem;
 namespace outputsystem {
 namespace {
 
-Plan refuse(std::string reason) { return {Plan::Action::Refuse, Opening::AsItIs, Failure{std::move(reason)}}; }
+Plan refuse(std::string reason) {
+    return {Plan::Action::Refuse, Opening::AsItIs, Failure{std::move(reason)}};
+}
 Plan refuse(const Failure& failure) { return {Plan::Action::Refuse, Opening::AsItIs, failure}; }
 Plan inPlace(Opening opening) { return {Plan::Action::InPlace, opening, std::nullopt}; }
 
@@ -55,9 +57,27 @@ Plan planFor(const Target& target) {
 
 namespace {
 
+// What the file had that its replacement could not be given, as the user reads it.
+std::string lostPart(const os::Failure& failure) {
+    using Lost = os::Failure::Lost;
+    switch (failure.lost) {
+        case Lost::Nothing:
+            return "";
+        case Lost::AttributeList:
+            return "cannot read its extended attributes: ";
+        case Lost::InheritedAttribute:
+            return "cannot drop the extended attribute '" + failure.attribute + "': ";
+        case Lost::Attribute:
+            return "cannot keep its extended attribute '" + failure.attribute + "': ";
+        case Lost::Permissions:
+            return "cannot keep its permissions: ";
+    }
+    return "";
+}
+
 [[noreturn]] void fail(const std::string& shown, const os::Failure& failure) {
     const std::string target = shown.empty() ? "write error" : "cannot write '" + shown + "'";
-    throw WriteError(target + ": " + failure.reason, failure.brokenPipe);
+    throw WriteError(target + ": " + lostPart(failure) + failure.reason, failure.brokenPipe);
 }
 
 template <class T>
@@ -85,8 +105,8 @@ struct OutputFile::State {
     [[noreturn]] void failWith(os::Failure failure) {
         const std::string temporary = file.temporary;
         if (auto left = os::close(file)) {
-            failure.reason += "; its temporary '" + temporary + "' could not be removed: " +
-                              left->reason;
+            failure.reason +=
+                "; its temporary '" + temporary + "' could not be removed: " + left->reason;
         }
         fail(shown, failure);
     }

@@ -20,9 +20,14 @@ using Handle = int;
 
 // Why a call failed, in the system's own words.
 struct Failure {
+    // What of the replaced file's own could not be given to the temporary, if that failed.
+    enum class Lost { Nothing, AttributeList, InheritedAttribute, Attribute, Permissions };
+
     std::string reason;
     // The reader of a pipe went away (`| head`): it has all it wanted.
     bool brokenPipe = false;
+    Lost lost = Lost::Nothing;
+    std::string attribute{};  // the extended attribute, for Lost::*Attribute
 };
 
 template <class T>
@@ -33,8 +38,8 @@ struct Target {
     enum class Kind {
         Missing,  // nothing yet: a new file
         Folder,
-        Stream,   // a stream this process was given, open on `stream`
-        Device,   // not a regular file: a pipe, a console, a device
+        Stream,  // a stream this process was given, open on `stream`
+        Device,  // not a regular file: a pipe, a console, a device
         Regular,
     };
     Kind kind = Kind::Missing;
@@ -48,7 +53,7 @@ struct Target {
     bool immutable = false;
     std::optional<Failure> fileDenied;  // why the user may not write it
     bool sharedFile = false;            // reached through another process's descriptor
-    bool renamable = true;  // a new file may take its place (not a mount point, /proc, ...)
+    bool renamable = true;       // a new file may take its place (not a mount point, /proc, ...)
     bool stickyForbids = false;  // a sticky folder keeps it from all but its owners
 
     // Its folder:

@@ -28,8 +28,11 @@ constexpr int kMostNameTries = 100;
 
 Failure failureOf(int error) { return {std::strerror(error), error == EPIPE}; }
 
-Failure failureOf(const std::string& what, int error) {
-    return {what + ": " + std::strerror(error), error == EPIPE};
+Failure lostFailure(Failure::Lost lost, int error, const std::string& attribute = {}) {
+    Failure failure = failureOf(error);
+    failure.lost = lost;
+    failure.attribute = attribute;
+    return failure;
 }
 
 std::string folderOf(const std::string& path) {
@@ -58,10 +61,9 @@ void removeTemporaryAndDie(int signal) {
 // Every signal whose default action ends the program and that a handler can catch; SIGKILL
 // cannot be caught, and SIGXFSZ is ignored from the start (a write past the limit fails).
 std::vector<int> endingSignals() {
-    std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP,  SIGABRT,
-                                SIGBUS,  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2,  SIGPIPE,
-                                SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF,
-                                SIGIO,   SIGPWR,  SIGSYS};
+    std::vector<int> signals = {SIGHUP,    SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                                SIGFPE,    SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+                                SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
     for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
         signals.push_back(signal);
     }
@@ -291,20 +293,20 @@ std::optional<Failure> keepAttributes(int fd, const std::string& old) {
     const auto inherited =
         attributeNames([&](char* list, std::size_t size) { return flistxattr(fd, list, size); });
     if (!kept || !inherited) {
-        return failureOf("cannot read its extended attributes", errno);
+        return lostFailure(Failure::Lost::AttributeList, errno);
     }
     // What the new file took from its folder (a default ACL) but the old one lacks goes.
     for (const std::string& name : *inherited) {
         if (std::find(kept->begin(), kept->end(), name) == kept->end() &&
             fremovexattr(fd, name.c_str()) != 0 && !mayBeLeft(name)) {
-            return failureOf("cannot drop the extended attribute '" + name + "'", errno);
+            return lostFailure(Failure::Lost::InheritedAttribute, errno, name);
         }
     }
     for (const std::string& name : *kept) {
         const auto value = attributeOf(old, name);
         if ((!value || fsetxattr(fd, name.c_str(), value->data(), value->size(), 0) != 0) &&
             !mayBeLeft(name)) {
-            return failureOf("cannot keep its extended attribute '" + name + "'", errno);
+            return lostFailure(Failure::Lost::Attribute, errno, name);
         }
     }
     return std::nullopt;
@@ -324,7 +326,7 @@ std::optional<Failure> keepWhatTheFileHad(int fd, const std::string& old) {
         return failure;
     }
     if (fchmod(fd, status.st_mode & 07777) != 0) {
-        return failureOf("cannot keep its permissions", errno);
+        return lostFailure(Failure::Lost::Permissions, errno);
     }
     return std::nullopt;
 }

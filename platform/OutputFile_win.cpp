@@ -12,9 +12,9 @@ namespace {
 // The system's own words for `error`.
 std::string reasonOf(DWORD error) {
     wchar_t* text = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::string reason = text != nullptr ? utf8Of(text) : "error " + std::to_string(error);
     LocalFree(text);
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
@@ -56,10 +56,9 @@ HANDLE openForWriting(const std::string& path, DWORD disposition = OPEN_EXISTING
 
 // Why the user may not add a file to `folder` (what a temporary beside the target needs).
 std::optional<Failure> folderDenied(const std::string& folder) {
-    const HANDLE opened =
-        CreateFileW(wideOf(folder).c_str(), FILE_ADD_FILE,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE opened = CreateFileW(wideOf(folder).c_str(), FILE_ADD_FILE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (opened == INVALID_HANDLE_VALUE) {
         return failureOf(GetLastError());
     }
@@ -92,8 +91,8 @@ Result<Target> examine(const std::string& path) {
         target.folderDenied = folderDenied(target.folder);
         return target;
     }
-    target.kind = GetFileType(existing) == FILE_TYPE_DISK ? Target::Kind::Regular
-                                                         : Target::Kind::Device;
+    target.kind =
+        GetFileType(existing) == FILE_TYPE_DISK ? Target::Kind::Regular : Target::Kind::Device;
     CloseHandle(existing);
     if (target.kind == Target::Kind::Regular) {
         target.folderDenied = folderDenied(target.folder);
@@ -105,8 +104,8 @@ Handle standardOutput() { return GetStdHandle(STD_OUTPUT_HANDLE); }
 
 Result<OpenFile> openInPlace(const Target& target, Opening opening) {
     OpenFile file;
-    file.handle =
-        openForWriting(target.path, opening == Opening::Truncate ? TRUNCATE_EXISTING : OPEN_EXISTING);
+    file.handle = openForWriting(target.path,
+                                 opening == Opening::Truncate ? TRUNCATE_EXISTING : OPEN_EXISTING);
     if (file.handle == INVALID_HANDLE_VALUE) {
         return failureOf(GetLastError());
     }
