@@ -33,8 +33,9 @@ public:
 
     // Points the slots at what they show: the table's values by position in `values`, or
     // their formatted values. Every value must be followed by kCopyPadding bytes that may be
-    // read. `counting` marks the positions whose values count up by one a pass, for
-    // expand(). Needed before writing, and again when `values` points elsewhere.
+    // read. `counting` marks the positions whose values count up by one a pass, for expand(),
+    // and are never longer than kCopyPadding. Needed before writing, and again when `values`
+    // points elsewhere.
     void bind(const std::vector<const FieldValue*>& values, const std::vector<bool>& counting = {});
 
     // Writes `passes` passes at `out`, where pass i shows each counting value with its last
@@ -53,7 +54,7 @@ public:
                     const Shown& field = shown[slotOf(*piece, wide)];
                     const std::string_view text = field.value->text;
                     if (field.counts) {
-                        // A counter's decimal text is shorter than the padding.
+                        // A counting value is no longer than the padding (RunCounters).
                         std::memcpy(out, text.data(), kCopyPadding);
                         out += text.size();
                         out[-1] = static_cast<char>(text.back() + raise);

@@ -59,7 +59,7 @@ void RunCounters::pointSlots() {
 std::vector<bool> RunCounters::counting() const {
     std::vector<bool> counting(slots_.size());
     for (const Counter& counter : counters_) {
-        counting[counter.slot()] = true;
+        counting[counter.slot()] = counter.showsShortTexts();
     }
     return counting;
 }

@@ -68,13 +68,15 @@ public:
         }
     }
 
-    // Whether every counter steps by one. Only once checked().
+    // Whether every counter steps by one and is counting(). Only once checked().
     bool countByOne() const {
-        return std::all_of(counters_.begin(), counters_.end(),
-                           [](const Counter& counter) { return counter.stepsByOne(); });
+        return std::all_of(counters_.begin(), counters_.end(), [](const Counter& counter) {
+            return counter.stepsByOne() && counter.showsShortTexts();
+        });
     }
 
-    // By table position, whether the value there is a counter's.
+    // By table position, whether the value there is a counter's that never shows more than
+    // kCopyPadding bytes, so that a pass copies it with one fixed-size move.
     std::vector<bool> counting() const;
 
     void storeInTable();
@@ -94,6 +96,8 @@ private:
         const FieldValue& value() const { return current_; }
 
         bool stepsByOne() const { return range_.step == 1; }
+        // Its digits are at most 11 bytes; its start's own text («007») may be of any length.
+        bool showsShortTexts() const { return startText_.size() <= kCopyPadding; }
         // The steps that raise the last digit by one and nothing else, and the one after them,
         // which may carry or wrap.
         std::int32_t quietSteps() const {

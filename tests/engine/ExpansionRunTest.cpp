@@ -109,6 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
                             5,
                             "199999998\n199999999\n200000000\n200000001\n199999998\n"},
                     RunCase{"FromAboveToStaysAtFrom", {"5-3"}, "^0^", 3, "5\n5\n5\n"},
+                    // The start's own text comes back at every wrap, longer than any number.
+                    RunCase{"StartTextLongerThanANumber",
+                            {"00000000000000000001-3"},
+                            "[^0^]",
+                            4,
+                            "[00000000000000000001]\n[2]\n[3]\n[00000000000000000001]\n"},
                     // Counting by one, the passes between two carries are written together.
                     RunCase{"DecadesCarryAndWrapApart",
                             {"97-102", "8-13"},
@@ -230,7 +236,10 @@ TEST_P(MatchesTheTableSteppedPassByPass, WhateverTheRangeEntriesHold) {
     const std::vector<std::string> entries{
         "0-0",  "1-3",    "7-12",     "007-9",        "+3-5",   "-5",
         "5-",   "3-1",    "0x10-$12", " 4-6",         "-1-2",   "2147483646-2147483647",
-        "9-10", "99-101", "999-1000", "0-2147483647", "-12-25", "95-1003"};
+        "9-10", "99-101", "999-1000", "0-2147483647", "-12-25", "95-1003",
+        // Texts longer than any number: a counter shows its start's own text until it steps.
+        "00000000000000000001-3", " +00000000000000000000000000000000009-11",
+        "0000000000000000000000000000000000000000-1", "   0000000000000000000000007-0000000000008"};
     const std::string& line = GetParam();
     for (int round = 0; round < 2000; ++round) {
         std::vector<std::string> ranges;
