@@ -1,17 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FormattedValues.h"
 
-#include <algorithm>
+#include <functional>
 
 namespace tally {
 
-const FieldValue* FormattedValues::add(std::uint32_t entry, const FieldSpec& wanted) {
-    const auto same = std::find_if(fields_.begin(), fields_.end(), [&](const Field& field) {
-        return field.entry == entry && field.wanted.format == wanted.format &&
-               field.wanted.arithmetic == wanted.arithmetic;
-    });
-    if (same != fields_.end()) {
-        return &same->value;
+namespace {
+
+// What makes two fields of one entry alike: their text around the name (a leading "-", then the
+// arithmetic and the format), mixed with the entry.
+std::size_t hashOf(std::uint32_t entry, std::string_view name, std::string_view field) {
+    const auto nameStart = static_cast<std::size_t>(name.data() - field.data());
+    const std::hash<std::string_view> hash;
+    std::size_t mixed = hash(field.substr(0, nameStart)) ^ (entry * 0x9E3779B97F4A7C15ull);
+    return mixed ^ (hash(field.substr(nameStart + name.size())) + 0x9E3779B9 + (mixed << 6) +
+                    (mixed >> 2));
+}
+
+}  // namespace
+
+const FieldValue* FormattedValues::add(std::uint32_t entry, const FieldSpec& wanted,
+                                       std::string_view text) {
+    const std::size_t hash = hashOf(entry, wanted.name, text);
+    const auto [first, last] = byText_.equal_range(hash);
+    for (auto same = first; same != last; ++same) {
+        const Field& field = *same->second;
+        if (field.entry == entry && field.wanted.format == wanted.format &&
+            field.wanted.arithmetic == wanted.arithmetic) {
+            return &field.value;
+        }
     }
     Field& field = fields_.emplace_back();
     field.entry = entry;
@@ -19,6 +36,7 @@ const FieldValue* FormattedValues::add(std::uint32_t entry, const FieldSpec& wan
     field.wanted.name = {};  // the entry's, and the template's text need not outlive it
     field.buffer = PaddedText(wanted.sizeBound());
     field.showText({});
+    byText_.emplace(hash, &field);
     return &field.value;
 }
 

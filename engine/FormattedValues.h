@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "FieldFormat.h"
@@ -16,8 +18,9 @@ namespace tally {
 // the result.
 class FormattedValues {
 public:
-    // The value that the fields like `wanted` on table position `entry` read.
-    const FieldValue* add(std::uint32_t entry, const FieldSpec& wanted);
+    // The value that the fields like `wanted` on table position `entry` read; `field` is the
+    // field's text, which `wanted` was parsed from.
+    const FieldValue* add(std::uint32_t entry, const FieldSpec& wanted, std::string_view field);
 
     // Formats every field from the pass's values, by table position. The values, and so the
     // results, are followed by kCopyPadding bytes that may be read. Most templates have no
@@ -48,6 +51,9 @@ private:
 
     // A deque: the lines hold pointers to the values, so they must never move.
     std::deque<Field> fields_;
+    // The fields by a hash of their entry and their text less the name, so that a template of
+    // many distinct fields is set up in time linear in its size.
+    std::unordered_multimap<std::size_t, Field*> byText_;
 };
 
 }  // namespace tally

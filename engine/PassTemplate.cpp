@@ -98,7 +98,7 @@ void PassTemplate::addField(std::string_view field, const CounterTable& table,
     const auto position = static_cast<std::uint32_t>(*index);
     const bool derived = parsed.format || parsed.arithmetic;
     const std::uint32_t slot =
-        derived ? slotFor(position, formatted.add(position, parsed), parsed.sizeBound())
+        derived ? slotFor(position, formatted.add(position, parsed, field), parsed.sizeBound())
                 : slotFor(position, nullptr, 0);
     addPiece(slot);
 }
