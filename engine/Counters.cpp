@@ -20,6 +20,27 @@ void buildCounters(CounterTable& table, const std::vector<std::string>& ranges) 
     }
 }
 
+std::vector<ValueRange> valueRanges(const CounterTable& table, std::size_t rangeCount) {
+    const auto numberIn = [&](std::string_view text) {
+        const auto number = readInteger(text);
+        return number ? ValueRange::of(*number) : ValueRange{};
+    };
+    std::vector<ValueRange> ranges;
+    ranges.reserve(table.size());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        ranges.push_back(numberIn(table.valueAt(i)));
+    }
+    for (std::size_t n = 0; n < rangeCount; ++n) {
+        const std::string name = std::to_string(n);
+        if (const auto counter = table.indexOf(name)) {
+            ranges[*counter] = ranges[*counter]
+                                   .hull(numberIn(table.lookup("S" + name)))
+                                   .hull(numberIn(table.lookup("M" + name)));
+        }
+    }
+    return ranges;
+}
+
 void advanceCounters(CounterTable& table, std::size_t rangeCount) {
     for (std::size_t n = 0; n < rangeCount; ++n) {
         const std::string name = std::to_string(n);

@@ -2,7 +2,7 @@
 #include "ExpandLine.h"
 
 #include "CounterTable.h"
-#include "FieldFormat.h"
+#include "FieldSpec.h"
 #include "FieldScanner.h"
 #include "IntegerText.h"
 
@@ -13,33 +13,22 @@ std::string ExpandLine(std::string_view line, const CounterTable& table) {
     result.reserve(line.size());
     scanFields(
         line, [&](std::string_view text) { result.append(text); },
-        [&](std::string_view field) {
-            const FieldSpec parsed = parseFieldSpec(field);
-            if (!parsed.valid) {
-                return;
-            }
-            const std::string_view text = table.lookup(parsed.name);
-            if (!parsed.format && !parsed.arithmetic) {
-                result.append(text);
-                return;
-            }
-            // A formatted field shows a value that is no number as it stands; a computed one
-            // shows nothing for it.
-            const auto number = readInteger(text);
-            if (!number) {
-                result.append(parsed.arithmetic ? std::string_view() : text);
-                return;
-            }
-            const auto value = parsed.valueOf(*number);
-            if (!value) {
-                return;
-            }
-            std::string shown(parsed.sizeBound(), '\0');
-            char* const end = shown.data() + shown.size();
-            result.append(parsed.writeBefore(end, *value), end);
-        },
+        [&](std::string_view field) { result.append(fieldText(field, table)); },
         [&] { result.append(kUnboundedFieldError); });
     return result;
+}
+
+std::string fieldText(std::string_view field, const CounterTable& table) {
+    const FieldSpec parsed = parseFieldSpec(field);
+    if (!parsed.valid) {
+        return {};
+    }
+    const std::string_view text = table.lookup(parsed.name);
+    if (!parsed.derived()) {
+        return std::string(text);
+    }
+    const FieldSpec::Shown shown = parsed.shownFor({text, readInteger(text)});
+    return shown.number ? parsed.kind->text(*shown.number) : std::string(shown.text);
 }
 
 }  // namespace tally

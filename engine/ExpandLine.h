@@ -13,4 +13,7 @@ class CounterTable;
 // or a format outside the grammar, gives the empty text.
 std::string ExpandLine(std::string_view line, const CounterTable& table);
 
+// The text of one field, `field` being what stands between its carets.
+std::string fieldText(std::string_view field, const CounterTable& table);
+
 }  // namespace tally

@@ -35,7 +35,7 @@ ExpansionRun::ExpansionRun(CounterTable& table, const std::vector<std::string>& 
                            std::string_view input, std::string_view lineBreak,
                            std::vector<std::int32_t> steps)
     : counters_(rebuilt(table, ranges), ranges.size(), std::move(steps)),
-      pass_(input, table, lineBreak, formatted_),
+      pass_(input, table, valueRanges(table, ranges.size()), lineBreak, formatted_),
       passBound_(pass_.sizeBound(counters_.values())) {}
 
 std::uint64_t ExpansionRun::outputBound(std::int32_t iterations) const {

@@ -64,6 +64,15 @@ Interval factorsInto(Wide factor, const Interval& products) {
 
 bool isSum(const char operation) { return operation == '+' || operation == '-'; }
 
+// `interval`, with its ends kept within 64 bits: a value past them shows nothing.
+ValueRange clamped(const Interval& interval) {
+    if (interval.low > interval.high) {
+        return {};
+    }
+    return {static_cast<std::int64_t>(std::clamp(interval.low, kSixtyFourBits.low, kSixtyFourBits.high)),
+            static_cast<std::int64_t>(std::clamp(interval.high, kSixtyFourBits.low, kSixtyFourBits.high))};
+}
+
 }  // namespace
 
 std::optional<FieldArithmetic::Parsed> FieldArithmetic::parse(std::string_view text) {
@@ -92,6 +101,41 @@ std::optional<FieldArithmetic::Parsed> FieldArithmetic::parse(std::string_view t
     }
     parsed.arithmetic.fold(negate, steps);
     return parsed;
+}
+
+ValueRange FieldArithmetic::rangeOf(const ValueRange& values) const {
+    const Interval shown = Interval{values.low, values.high}.meet({smallestValue_, largestValue_});
+    if (shown.low > shown.high) {
+        return {};
+    }
+    // In that range the product is exact, and the ends bound it.
+    const auto times = [&](Wide value) {
+        return Wide{static_cast<std::int64_t>(static_cast<std::uint64_t>(value) * multiplier_)};
+    };
+    Interval first{std::min(times(shown.low), times(shown.high)),
+                   std::max(times(shown.low), times(shown.high))};
+    for (const Step& step : factors_) {
+        const Wide number = step.number;
+        if (step.operation == '*') {
+            first = {first.low * number, first.high * number};
+        } else if (number == 0) {
+            return {};
+        } else if (step.operation == '/') {
+            first = {floorDivide(first.low, number), floorDivide(first.high, number)};
+        } else if (floorDivide(first.low, number) == floorDivide(first.high, number)) {
+            const Wide base = floorDivide(first.low, number) * number;
+            first = {first.low - base, first.high - base};
+        } else {
+            first = {0, number - 1};
+        }
+        first = first.meet(kSixtyFourBits);
+        if (first.low > first.high) {
+            return {};
+        }
+    }
+    first = first.meet({lowest_, highest_});
+    const Wide constant = static_cast<std::int64_t>(constant_);
+    return clamped({first.low + constant, first.high + constant});
 }
 
 void FieldArithmetic::fold(bool negate, const std::vector<Step>& steps) {

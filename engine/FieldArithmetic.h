@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ValueRange.h"
+
 namespace tally {
 
 // The arithmetic of a computed field, «^-0+10^» or «^0*5+100:05^»: the text before the format is
@@ -36,7 +38,8 @@ public:
         return static_cast<std::int64_t>(static_cast<std::uint64_t>(first) + constant_);
     }
 
-    bool operator==(const FieldArithmetic&) const = default;
+    // The numbers apply() gives for the values in `values`, or a range around them.
+    ValueRange rangeOf(const ValueRange& values) const;
 
 private:
     struct Step {

@@ -3,11 +3,12 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "FieldFormat.h"
+#include "FieldSpec.h"
 #include "FieldValue.h"
 #include "PaddedText.h"
 
@@ -19,8 +20,9 @@ namespace tally {
 class FormattedValues {
 public:
     // The value that the fields like `wanted` on table position `entry` read; `field` is the
-    // field's text, which `wanted` was parsed from.
-    const FieldValue* add(std::uint32_t entry, const FieldSpec& wanted, std::string_view field);
+    // field's text, which `wanted` was parsed from, and `bound` the most bytes it shows.
+    const FieldValue* add(std::uint32_t entry, const FieldSpec& wanted, std::string_view field,
+                          std::size_t bound);
 
     // Formats every field from the pass's values, by table position. The values, and so the
     // results, are followed by kCopyPadding bytes that may be read. Most templates have no
@@ -39,6 +41,7 @@ private:
     struct Field {
         std::uint32_t entry = 0;
         FieldSpec wanted;  // its format and arithmetic; the name is the entry's
+        std::string alike;  // its text around the name: what makes fields of the entry alike
         PaddedText buffer;
         FieldValue value{};
         std::int64_t shown = 0;  // the number `value` shows, where showsNumber

@@ -6,18 +6,15 @@
 
 #include "CounterTable.h"
 #include "FieldScanner.h"
+#include "FieldSpec.h"
 #include "TextLines.h"
 
 namespace tally {
-namespace {
-
-// "-2147483648"
-constexpr std::size_t kWidestInteger = 11;
-
-}  // namespace
 
 PassTemplate::PassTemplate(std::string_view input, const CounterTable& table,
-                           std::string_view lineBreak, FormattedValues& formatted) {
+                           const std::vector<ValueRange>& ranges, std::string_view lineBreak,
+                           FormattedValues& formatted) {
+    const Sources sources{table, ranges, formatted};
     // Reserved to the most they can take, so that growing never holds two copies at once: a
     // field takes two carets, and a byte gives at most a line break. What is reserved and never
     // written takes no memory.
@@ -29,26 +26,24 @@ PassTemplate::PassTemplate(std::string_view input, const CounterTable& table,
     literals_.reserve(literalsBound);
     pieces_.reserve(carets / 2 + literalsBound / kLongestLiteral + 2);
     if (lineBreak == "\n" && input.find('\r') == std::string_view::npos) {
-        addPlainLines(input, table, formatted);
+        addPlainLines(input, sources);
     } else {
-        forEachLine(input,
-                    [&](std::string_view line) { addLine(line, table, lineBreak, formatted); });
+        forEachLine(input, [&](std::string_view line) { addLine(line, sources, lineBreak); });
     }
     literalBytes_ = literals_.size();
 }
 
-void PassTemplate::addLine(std::string_view line, const CounterTable& table,
-                           std::string_view lineBreak, FormattedValues& formatted) {
+void PassTemplate::addLine(std::string_view line, const Sources& sources,
+                           std::string_view lineBreak) {
     scanFields(
         line, [&](std::string_view text) { addLiteral(text); },
-        [&](std::string_view field) { addField(field, table, formatted); },
+        [&](std::string_view field) { addField(field, sources); },
         [&] { addPiece(unboundedSlot()); });
     addLiteral(lineBreak);
     ++lineCount_;
 }
 
-void PassTemplate::addPlainLines(std::string_view input, const CounterTable& table,
-                                 FormattedValues& formatted) {
+void PassTemplate::addPlainLines(std::string_view input, const Sources& sources) {
     // The lines between two lines with a caret are literal text as they stand, line breaks
     // included: they are taken whole instead of a line at a time.
     std::size_t pos = 0;
@@ -69,7 +64,7 @@ void PassTemplate::addPlainLines(std::string_view input, const CounterTable& tab
             return;
         }
         const std::size_t lineEnd = std::min(input.find('\n', caret), input.size());
-        addLine(input.substr(lineStart, lineEnd - lineStart), table, "\n", formatted);
+        addLine(input.substr(lineStart, lineEnd - lineStart), sources, "\n");
         pos = lineEnd + 1;
     }
 }
@@ -88,19 +83,20 @@ void PassTemplate::addLiteral(std::string_view text) {
     }
 }
 
-void PassTemplate::addField(std::string_view field, const CounterTable& table,
-                            FormattedValues& formatted) {
+void PassTemplate::addField(std::string_view field, const Sources& sources) {
     const FieldSpec parsed = parseFieldSpec(field);
-    const auto index = parsed.valid ? table.indexOf(parsed.name) : std::nullopt;
+    const auto index = parsed.valid ? sources.table.indexOf(parsed.name) : std::nullopt;
     if (!index) {
         return;
     }
     const auto position = static_cast<std::uint32_t>(*index);
-    const bool derived = parsed.format || parsed.arithmetic;
-    const std::uint32_t slot =
-        derived ? slotFor(position, formatted.add(position, parsed, field), parsed.sizeBound())
-                : slotFor(position, nullptr, 0);
-    addPiece(slot);
+    const ValueRange& numbers = sources.ranges[position];
+    if (!parsed.derived()) {
+        addPiece(slotFor(position, nullptr, decimalKind()->sizeBound(numbers)));
+        return;
+    }
+    const std::size_t bound = parsed.sizeBound(numbers);
+    addPiece(slotFor(position, sources.formatted.add(position, parsed, field, bound), bound));
 }
 
 void PassTemplate::addPiece(std::uint32_t slot) {
@@ -120,12 +116,12 @@ std::uint32_t PassTemplate::unboundedSlot() {
 }
 
 std::uint32_t PassTemplate::slotFor(std::uint32_t position, const FieldValue* formatted,
-                                    std::size_t formatBound) {
+                                    std::size_t bound) {
     const auto next = static_cast<std::uint32_t>(slots_.size());
     if (formatted != nullptr) {
         const auto [found, added] = formattedSlots_.emplace(formatted, next);
         if (added) {
-            slots_.push_back({position, formatted, formatBound});
+            slots_.push_back({position, formatted, bound});
         }
         return found->second;
     }
@@ -133,7 +129,7 @@ std::uint32_t PassTemplate::slotFor(std::uint32_t position, const FieldValue* fo
         plainSlots_.resize(position + 1, 0);
     }
     if (plainSlots_[position] == 0) {
-        slots_.push_back({position, nullptr, 0});
+        slots_.push_back({position, nullptr, bound});
         plainSlots_[position] = next + 1;
     }
     return plainSlots_[position] - 1;
@@ -176,11 +172,13 @@ std::uint64_t PassTemplate::passSize() const {
 std::size_t PassTemplate::slotBound(const Slot& slot,
                                     const std::vector<const FieldValue*>& values) const {
     if (slot.position == kFixedText) {
-        return slot.formatBound;
+        return slot.bound;
     }
-    // A formatted field shows a value that is not a number as it stands.
-    const std::size_t text = values[slot.position]->text.size();
-    return std::max(text, slot.formatted != nullptr ? slot.formatBound : kWidestInteger);
+    // A counter shows its start's own text («007»), its text before the run; a formatted field
+    // shows it only where it is no number, and then no other.
+    const FieldValue& value = *values[slot.position];
+    return slot.formatted != nullptr && value.number ? slot.bound
+                                                     : std::max(value.text.size(), slot.bound);
 }
 
 std::size_t PassTemplate::sizeBound(const std::vector<const FieldValue*>& values) const {

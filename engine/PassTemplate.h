@@ -13,6 +13,7 @@
 #include "FieldValue.h"
 #include "FormattedValues.h"
 #include "PaddedText.h"
+#include "ValueRange.h"
 
 namespace tally {
 
@@ -26,7 +27,10 @@ class CounterTable;
 // entry is added to or removed from the table; a run only replaces entries in place.
 class PassTemplate {
 public:
-    PassTemplate(std::string_view input, const CounterTable& table, std::string_view lineBreak,
+    // `ranges` holds the numbers each table position may hold (valueRanges()), which size what
+    // the fields show.
+    PassTemplate(std::string_view input, const CounterTable& table,
+                 const std::vector<ValueRange>& ranges, std::string_view lineBreak,
                  FormattedValues& formatted);
 
     std::uint64_t lineCount() const { return lineCount_; }
@@ -75,8 +79,8 @@ public:
     // Exactly the bytes a pass writes with the values as bound.
     std::uint64_t passSize() const;
 
-    // The most bytes one pass can take while every value is a whole number or, as text, no
-    // longer than in `values`.
+    // The most bytes one pass can take while every value is a whole number in its range or, as
+    // text, no longer than in `values`.
     std::size_t sizeBound(const std::vector<const FieldValue*>& values) const;
 
     // The most bytes expandInto() asks room for at once, under the same condition.
@@ -100,7 +104,7 @@ private:
     struct Slot {
         std::uint32_t position;
         const FieldValue* formatted;  // nullptr for the plain value
-        std::size_t formatBound;      // the formatted text's widest
+        std::size_t bound;            // its widest for a number in the position's range
         std::uint64_t fields = 0;     // how many fields of a pass show it
     };
 
@@ -108,16 +112,20 @@ private:
         return piece.slot == kWideSlot ? *wide++ : piece.slot;
     }
 
-    void addLine(std::string_view line, const CounterTable& table, std::string_view lineBreak,
-                 FormattedValues& formatted);
-    void addPlainLines(std::string_view input, const CounterTable& table,
-                       FormattedValues& formatted);
+    // What the template is resolved against while it is made.
+    struct Sources {
+        const CounterTable& table;
+        const std::vector<ValueRange>& ranges;
+        FormattedValues& formatted;
+    };
+
+    void addLine(std::string_view line, const Sources& sources, std::string_view lineBreak);
+    void addPlainLines(std::string_view input, const Sources& sources);
     void addLiteral(std::string_view text);
-    void addField(std::string_view field, const CounterTable& table, FormattedValues& formatted);
+    void addField(std::string_view field, const Sources& sources);
     void addPiece(std::uint32_t slot);
     std::uint32_t unboundedSlot();
-    std::uint32_t slotFor(std::uint32_t position, const FieldValue* formatted,
-                          std::size_t formatBound);
+    std::uint32_t slotFor(std::uint32_t position, const FieldValue* formatted, std::size_t bound);
     std::size_t slotBound(const Slot& slot, const std::vector<const FieldValue*>& values) const;
 
     PaddedText literals_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CounterTable.h"
+#include "Counters.h"
 #include "FieldValue.h"
 #include "IntegerText.h"
 #include "PassTemplate.h"
@@ -29,7 +30,7 @@ inline std::string expandByTemplate(std::string_view line, const CounterTable& t
         slots.push_back(&value);
     }
     FormattedValues formatted;
-    PassTemplate resolved(line, table, "", formatted);
+    PassTemplate resolved(line, table, valueRanges(table, 0), "", formatted);
     resolved.bind(slots);
     formatted.update(slots);
     const std::size_t bound = resolved.sizeBound(slots);

@@ -212,18 +212,50 @@ TEST(Run, LongLiteralsAndManySlotsMatchExpandLine) {
     EXPECT_EQ(measureOutput(ranges, line, "\n", 2), expected.size());
 }
 
-TEST(OutputBound, CountsWidestCountersOncePerIteration) {
+TEST(OutputBound, CountsWhatEachFieldCanShowOncePerIteration) {
     CounterTable table;
     const ExpansionRun expansion(table, {"1-3"}, "item ^0^", "\n");
     EXPECT_EQ(expansion.outputBound(0), 0u);
-    EXPECT_EQ(expansion.outputBound(1), 5u + 11u + 1u);
-    EXPECT_EQ(expansion.outputBound(9999), 9999u * 17u);
-    EXPECT_EQ(expansion.outputBound(INT32_MAX), 17ull * INT32_MAX);
+    EXPECT_EQ(expansion.outputBound(1), 5u + 1u + 1u);
+    EXPECT_EQ(expansion.outputBound(9999), 9999u * 7u);
+    EXPECT_EQ(expansion.outputBound(INT32_MAX), 7ull * INT32_MAX);
     EXPECT_EQ(expansion.lineCount(INT32_MAX), std::uint64_t{INT32_MAX});
-    // A computed field at its widest, "-9223372036854775808"; in binary, 64 digits and "-0b".
-    EXPECT_EQ(ExpansionRun(table, {"1-3"}, "^0*2^", "\n").outputBound(1), 20u + 1u);
-    EXPECT_EQ(ExpansionRun(table, {"1-3"}, "^0*2:#b^", "\n").outputBound(1), 67u + 1u);
 }
+
+struct BoundCase {
+    const char* name;
+    std::string range;
+    std::string line;
+    std::uint64_t bound;  // of one pass, its line break included
+};
+
+class OutputBound : public testing::TestWithParam<BoundCase> {};
+
+// A field is sized by the values its counter takes, through its arithmetic, not by the widest
+// its format could write: a run is declined, and memory reserved, for what it can really show.
+TEST_P(OutputBound, FollowsTheValuesOfTheCounter) {
+    CounterTable table;
+    EXPECT_EQ(ExpansionRun(table, {GetParam().range}, GetParam().line, "\n").outputBound(1),
+              GetParam().bound);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, OutputBound,
+    testing::Values(BoundCase{"WidestCounter", "0-2147483647", "^0^", 10 + 1},
+                    BoundCase{"StartTextLongerThanItsNumbers", "007-9", "^0^", 3 + 1},
+                    BoundCase{"Computed", "1-3", "^0*2^", 1 + 1},
+                    BoundCase{"ComputedPastTheDigits", "1-99", "^0*2+100^", 3 + 1},
+                    BoundCase{"Negated", "1-99", "^-0^", 3 + 1},
+                    BoundCase{"Binary", "1-3", "^0*2:#b^", 5 + 1},
+                    BoundCase{"Remainder", "0-2147483647", "^0%7^", 1 + 1},
+                    BoundCase{"Letters", "0-701", "^0:A^", 2 + 1},
+                    BoundCase{"DivisionByZeroShowsNothing", "1-3", "^0/0:\U0001D11E>9999^", 0 + 1},
+                    BoundCase{"MultiByteFillAroundOneDigit", "1-9", "^0:\U0001D11E>9999^",
+                              1 + 9998 * 4 + 1},
+                    BoundCase{"PastSixtyFourBitsShowsNothing", "1-3",
+                              "^0*2147483647*2147483647*2147483647^", 0 + 1},
+                    BoundCase{"MaySpanZero", "0-5", "^0-2:+^", 2 + 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The run keeps counters as numbers between passes; the table stepped the plain way, one pass
 // at a time through ExpandLine, must give the same bytes and end in the same state, whatever

@@ -1,19 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// ExpandLine over random counter tables and lines, checked against a plain character loop, and
-// the resolved template checked against ExpandLine.
+// ExpandLine over random counter tables and lines, checked against a plain character loop (each
+// field's text through the same fieldText()), and the resolved template checked against
+// ExpandLine.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "CounterTable.h"
 #include "ExpandByTemplate.h"
 #include "ExpandLine.h"
-#include "FieldFormat.h"
 #include "FieldScanner.h"
-#include "IntegerText.h"
 
 namespace {
 
@@ -35,27 +33,6 @@ CounterTable tableFrom(std::string_view& data) {
         data.remove_prefix(end + 1);
     }
     return table;
-}
-
-// One field's text: its name looked up, computed where it has arithmetic, then formatted where
-// it has a format.
-std::string fieldText(std::string_view field, const CounterTable& table) {
-    const FieldSpec parsed = parseFieldSpec(field);
-    if (!parsed.valid) {
-        return {};
-    }
-    const std::string_view text = table.lookup(parsed.name);
-    const auto number = readInteger(text);
-    if (!parsed.arithmetic && (!parsed.format || !number)) {
-        return std::string(text);
-    }
-    const auto value = number ? parsed.valueOf(*number) : std::nullopt;
-    if (!value) {
-        return {};
-    }
-    std::string out(parsed.sizeBound(), '\0');
-    char* const end = out.data() + out.size();
-    return std::string(parsed.writeBefore(end, *value), end);
 }
 
 // The caret rules written as a plain index loop.

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "FieldFormat.h"
+#include "FieldSpec.h"
+#include "fields/FieldKind.h"
 
 namespace tally {
 namespace {
@@ -18,12 +19,13 @@ struct FormatCase {
 
 class Format : public testing::TestWithParam<FormatCase> {};
 
+// Each text is written into exactly the bound of its value, so a sanitizer build catches a bound
+// that is too small.
 TEST_P(Format, WritesWhatPythonWrites) {
-    const auto format = FieldFormat::parse(GetParam().format);
-    ASSERT_TRUE(format.has_value());
-    std::string out(format->sizeBound(), '\0');
-    char* const end = out.data() + out.size();
-    EXPECT_EQ(std::string(format->writeBefore(end, GetParam().value), end), GetParam().expected);
+    const auto kind = parseFieldKind(GetParam().format);
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(kind->text(GetParam().value), GetParam().expected);
+    EXPECT_EQ(kind->sizeBound(ValueRange::of(GetParam().value)), GetParam().expected.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,9 +68,7 @@ struct InvalidCase {
 
 class InvalidFormat : public testing::TestWithParam<InvalidCase> {};
 
-TEST_P(InvalidFormat, IsRefused) {
-    EXPECT_FALSE(FieldFormat::parse(GetParam().format).has_value());
-}
+TEST_P(InvalidFormat, IsRefused) { EXPECT_EQ(parseFieldKind(GetParam().format), nullptr); }
 
 INSTANTIATE_TEST_SUITE_P(
     Specs, InvalidFormat,
@@ -83,11 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FieldSpec, SplitsAtTheFirstColon) {
     const FieldSpec plain = parseFieldSpec("S0");
     EXPECT_EQ(plain.name, "S0");
-    EXPECT_FALSE(plain.format.has_value());
+    EXPECT_FALSE(plain.derived());
     EXPECT_TRUE(plain.valid);
     const FieldSpec filled = parseFieldSpec("0::>5");
     EXPECT_EQ(filled.name, "0");
-    EXPECT_TRUE(filled.format.has_value());
+    EXPECT_TRUE(filled.derived());
     const FieldSpec invalid = parseFieldSpec("0:3z");
     EXPECT_FALSE(invalid.valid);
 }

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FieldSpec.h"
+
+#include <utility>
+
+namespace tally {
+
+FieldSpec parseFieldSpec(std::string_view field) {
+    const auto colon = field.find(':');
+    FieldSpec parsed{field.substr(0, colon), true, std::nullopt, nullptr};
+    if (auto computed = FieldArithmetic::parse(parsed.name)) {
+        parsed.name = computed->name;
+        parsed.arithmetic = std::move(computed->arithmetic);
+    }
+    if (colon != std::string_view::npos) {
+        parsed.kind = parseFieldKind(field.substr(colon + 1));
+        parsed.valid = parsed.kind != nullptr;
+    } else if (parsed.arithmetic) {
+        parsed.kind = decimalKind();
+    }
+    return parsed;
+}
+
+}  // namespace tally

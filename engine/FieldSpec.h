@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "FieldArithmetic.h"
+#include "FieldValue.h"
+#include "ValueRange.h"
+#include "fields/FieldKind.h"
+
+namespace tally {
+
+// A field's text split at its first ":": before it, a computed field's arithmetic and name, or a
+// plain name as it stands; after it, a format of one of the kinds. A field whose format belongs
+// to no kind is invalid and gives the empty text.
+struct FieldSpec {
+    std::string_view name;
+    bool valid = true;
+    std::optional<FieldArithmetic> arithmetic;
+    // How a formatted or computed field shows its number; none for a plain field, which shows its
+    // value's text as it stands.
+    std::shared_ptr<const FieldKind> kind;
+
+    bool derived() const { return kind != nullptr; }
+
+    // What a derived field shows for a table value: a number for its kind to write, or a text.
+    struct Shown {
+        std::optional<std::int64_t> number;
+        std::string_view text;  // where there is no number
+    };
+
+    // The one place of the rule: a value that is no number shows as it stands in a formatted
+    // field and as the empty text in a computed one, as does a result past 64 bits or of a
+    // division by 0.
+    Shown shownFor(const FieldValue& value) const {
+        if (!value.number) {
+            return {std::nullopt, arithmetic ? std::string_view() : value.text};
+        }
+        if (!arithmetic) {
+            return {*value.number, {}};
+        }
+        return {arithmetic->apply(*value.number), {}};
+    }
+
+    // The most bytes a derived field shows for a table value whose numbers lie in `values`.
+    std::size_t sizeBound(const ValueRange& values) const {
+        return kind->sizeBound(arithmetic ? arithmetic->rangeOf(values) : values);
+    }
+};
+
+FieldSpec parseFieldSpec(std::string_view field);
+
+}  // namespace tally

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "Digits.h"
+
+namespace tally {
+
+// The whole numbers from `low` to `high` that a field may receive in a run, to size its text by;
+// empty where low > high.
+struct ValueRange {
+    std::int64_t low = 1;
+    std::int64_t high = 0;
+
+    static ValueRange of(std::int64_t value) { return {value, value}; }
+
+    bool empty() const { return low > high; }
+
+    ValueRange hull(const ValueRange& other) const {
+        if (empty()) {
+            return other;
+        }
+        return other.empty() ? *this
+                             : ValueRange{std::min(low, other.low), std::max(high, other.high)};
+    }
+
+    // The largest magnitude in the range; 0 where it is empty.
+    std::uint64_t widestMagnitude() const {
+        return empty() ? 0 : std::max(magnitudeOf(low), magnitudeOf(high));
+    }
+
+    bool hasNegative() const { return !empty() && low < 0; }
+};
+
+}  // namespace tally

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FormatHead.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+namespace tally {
+namespace {
+
+constexpr std::size_t kMaxWidthDigits = 4;
+
+// Bytes of the UTF-8 character that starts `text`; 1 for a byte that starts none.
+std::size_t characterSize(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text.front());
+    const std::size_t size = lead < 0xC0   ? 1
+                             : lead < 0xE0 ? 2
+                             : lead < 0xF0 ? 3
+                             : lead < 0xF8 ? 4
+                                           : 1;
+    if (size > text.size()) {
+        return 1;
+    }
+    for (std::size_t i = 1; i < size; ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            return 1;
+        }
+    }
+    return size;
+}
+
+bool isAlign(char c) { return c == '<' || c == '>'; }
+
+}  // namespace
+
+std::optional<FormatHead> FormatHead::parse(std::string_view& text) {
+    FormatHead head;
+    bool fillGiven = false;
+    bool alignGiven = false;
+    if (!text.empty()) {
+        const std::size_t fill = characterSize(text);
+        if (text.size() > fill && isAlign(text[fill])) {
+            std::memcpy(head.fill, text.data(), fill);
+            head.fillSize = static_cast<std::uint8_t>(fill);
+            head.align = static_cast<Align>(text[fill]);
+            fillGiven = alignGiven = true;
+            text.remove_prefix(fill + 1);
+        } else if (isAlign(text.front())) {
+            head.align = static_cast<Align>(text.front());
+            alignGiven = true;
+            text.remove_prefix(1);
+        }
+    }
+    if (!text.empty() && (text.front() == '+' || text.front() == '-' || text.front() == ' ')) {
+        head.sign = text.front();
+        text.remove_prefix(1);
+    }
+    if (!text.empty() && text.front() == '#') {
+        head.alternate = true;
+        text.remove_prefix(1);
+    }
+    // Zero padding fills with "0" unless a fill was given, and goes after the sign unless an
+    // alignment was given, as Python does.
+    head.zero = !text.empty() && text.front() == '0';
+    if (head.zero) {
+        if (!fillGiven) {
+            head.fill[0] = '0';
+        }
+        if (!alignGiven) {
+            head.align = Align::AfterSign;
+        }
+        text.remove_prefix(1);
+    }
+    const std::size_t digits = std::min(text.find_first_not_of("0123456789"), text.size());
+    if (digits > kMaxWidthDigits) {
+        return std::nullopt;
+    }
+    std::from_chars(text.data(), text.data() + digits, head.width);
+    text.remove_prefix(digits);
+    return head;
+}
+
+char* FormatHead::pad(char* start, char* end, std::size_t chars) const {
+    const std::size_t padding = paddingFor(chars);
+    if (align == Align::Right) {
+        return fillBefore(start, padding);
+    }
+    if (align == Align::Left && padding != 0) {
+        // The fill goes after the text: move the text left over the room it takes.
+        char* const moved = start - padding * fillSize;
+        std::memmove(moved, start, static_cast<std::size_t>(end - start));
+        fillBefore(end, padding);
+        return moved;
+    }
+    return start;
+}
+
+char* FormatHead::finishNumber(char* body, char* end, bool negative,
+                               std::string_view prefix) const {
+    const char shownSign = negative ? '-' : sign == '-' ? '\0' : sign;
+    const std::size_t chars =
+        static_cast<std::size_t>(end - body) + prefix.size() + (shownSign != '\0' ? 1 : 0);
+    char* start = align == Align::AfterSign ? fillBefore(body, paddingFor(chars)) : body;
+    start = std::copy_backward(prefix.begin(), prefix.end(), start);
+    if (shownSign != '\0') {
+        *--start = shownSign;
+    }
+    return pad(start, end, chars);
+}
+
+char* FormatHead::fillBefore(char* end, std::size_t count) const {
+    if (fillSize == 1) {
+        end -= count;
+        std::memset(end, fill[0], count);
+        return end;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        end = std::copy_backward(fill, fill + fillSize, end);
+    }
+    return end;
+}
+
+}  // namespace tally

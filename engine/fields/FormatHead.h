@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "Digits.h"
+#include "ValueRange.h"
+
+namespace tally {
+
+// The head that formats share, as in Python's format mini-language:
+//     [[fill] align] [sign] ["#"] ["0"] [width]
+// with fill any one character (UTF-8 included), align "<" or ">", sign "+", "-" or " ", and a
+// width of 1 to 4 digits. Each kind takes the parts it has and refuses the others.
+struct FormatHead {
+    // "=" puts the fill between the sign and prefix and the digits, as zero padding does.
+    enum class Align : char { Left = '<', Right = '>', AfterSign = '=' };
+
+    char fill[4] = {' '};
+    std::uint8_t fillSize = 1;
+    Align align = Align::Right;
+    char sign = '-';
+    bool alternate = false;  // "#"
+    bool zero = false;       // the "0" flag: zero padding after the sign
+    std::uint16_t width = 0;
+
+    // Takes the head off the front of `text`; nothing where its width has more than 4 digits.
+    static std::optional<FormatHead> parse(std::string_view& text);
+
+    // How many fills a text of `chars` characters takes to reach the width.
+    std::size_t paddingFor(std::size_t chars) const { return width > chars ? width - chars : 0; }
+
+    // The bytes of a text of `chars` characters and `bytes` bytes once padded.
+    std::size_t paddedSize(std::size_t chars, std::size_t bytes) const {
+        return bytes + paddingFor(chars) * fillSize;
+    }
+
+    // Pads the text from `start` to `end`, of `chars` characters, to the width on the side its
+    // alignment says, with room before `start`; returns where the padded text starts.
+    // Align::AfterSign is the kind's own to do.
+    char* pad(char* start, char* end, std::size_t chars) const;
+
+    // Writes `count` fills ending just before `end`; returns where they start.
+    char* fillBefore(char* end, std::size_t count) const;
+
+    // Around a number's body, written from `body` to `end`: the fill of Align::AfterSign, the
+    // `prefix` and the sign, then the padding. Returns where the text starts.
+    char* finishNumber(char* body, char* end, bool negative, std::string_view prefix) const;
+
+    // The most bytes finishNumber() gives for the numbers in `values`, where a magnitude's body
+    // takes `bodySize(magnitude)` symbols and `prefix` comes before it. Each character of a
+    // number is a byte, and a multi-byte fill makes the shortest text the longest padded: the
+    // bound is at one of the two.
+    template <class BodySize>
+    std::size_t numberBound(const ValueRange& values, BodySize bodySize, std::size_t prefix) const {
+        if (values.empty()) {
+            return 0;
+        }
+        const auto chars = [&](std::uint64_t magnitude, bool negative) {
+            return bodySize(magnitude) + prefix + (negative || sign != '-' ? 1 : 0);
+        };
+        const std::size_t longest = chars(values.widestMagnitude(), values.hasNegative());
+        const std::size_t shortest =
+            values.high >= 0 ? chars(magnitudeOf(std::max<std::int64_t>(values.low, 0)), false)
+                             : chars(magnitudeOf(values.high), true);
+        return std::max(paddedSize(shortest, shortest), paddedSize(longest, longest));
+    }
+};
+
+}  // namespace tally
