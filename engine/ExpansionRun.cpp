@@ -34,7 +34,8 @@ std::uint64_t saturatingProduct(std::uint64_t perPass, std::int32_t iterations) 
 ExpansionRun::ExpansionRun(CounterTable& table, const std::vector<std::string>& ranges,
                            std::string_view input, std::string_view lineBreak,
                            std::vector<std::int32_t> steps)
-    : counters_(rebuilt(table, ranges), ranges.size(), std::move(steps)),
+    : ranges_(ranges),
+      counters_(rebuilt(table, ranges), ranges.size(), std::move(steps)),
       pass_(input, table, valueRanges(table, ranges.size()), lineBreak, formatted_),
       passBound_(pass_.sizeBound(counters_.values())) {}
 
@@ -69,19 +70,20 @@ void ExpansionRun::writeTo(const OutputSink& sink, std::int32_t iterations) {
     counters_.storeInTable();
 }
 
-void ExpansionRun::countTo(std::uint64_t& bytes, std::int32_t iterations) {
+std::uint64_t ExpansionRun::measure(std::int32_t iterations) {
     bindTemplate();
+    std::uint64_t bytes = 0;
     try {
         for (std::int32_t pass = 0; pass < iterations; ++pass) {
             formatted_.update(counters_.values());
             bytes += pass_.passSize();
             step();
         }
-    } catch (...) {
-        counters_.storeInTable();
-        throw;
+    } catch (const ConversionError&) {
+        // The real run stops at the same place, with the passes before it written.
     }
-    counters_.storeInTable();
+    counters_.restart(ranges_);
+    return bytes;
 }
 
 void ExpansionRun::bindTemplate() {
@@ -149,20 +151,6 @@ char* ExpansionRun::writeDecades(char* out, std::int32_t passes) {
         pass += quiet;
     }
     return out;
-}
-
-std::uint64_t measureOutput(const std::vector<std::string>& ranges, std::string_view input,
-                            std::string_view lineBreak, std::int32_t iterations,
-                            std::vector<std::int32_t> steps) {
-    CounterTable table;
-    ExpansionRun run(table, ranges, input, lineBreak, std::move(steps));
-    std::uint64_t bytes = 0;
-    try {
-        run.countTo(bytes, iterations);
-    } catch (const ConversionError&) {
-        // The real run stops at the same place.
-    }
-    return bytes;
 }
 
 }  // namespace tally

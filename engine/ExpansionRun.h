@@ -38,10 +38,11 @@ public:
     // keeps the state the run reached.
     void writeTo(const OutputSink& sink, std::int32_t iterations);
 
-    // Adds to `bytes` what writeTo would hand over, without writing it: a pass is its literal
-    // bytes and the lengths of the values its fields show. Ends as writeTo does, with the
-    // passes finished before an error counted.
-    void countTo(std::uint64_t& bytes, std::int32_t iterations);
+    // Exactly how many bytes writeTo(iterations) hands over, also when an error ends it early,
+    // counted without writing them: a pass is its literal bytes and the lengths of the values
+    // its fields show. The run is then back at its start, so that the size is known before the
+    // output is made, from the same run.
+    std::uint64_t measure(std::int32_t iterations);
 
 private:
     // The one place where the template learns where the values are, and where the run decides
@@ -57,17 +58,12 @@ private:
     // counters' texts are read as they stand and stepped once for them all.
     char* writeDecades(char* out, std::int32_t passes);
 
+    std::vector<std::string> ranges_;
     RunCounters counters_;
     FormattedValues formatted_;
     PassTemplate pass_;
     std::uint64_t passBound_ = 0;
     bool decades_ = false;
 };
-
-// Exactly how many bytes a run of these inputs writes, also when an error ends it early: the
-// run counted on a table of its own.
-std::uint64_t measureOutput(const std::vector<std::string>& ranges, std::string_view input,
-                            std::string_view lineBreak, std::int32_t iterations,
-                            std::vector<std::int32_t> steps = {});
 
 }  // namespace tally

@@ -68,6 +68,16 @@ void RunCounters::storeInTable() {
     for (const Counter& counter : counters_) {
         table_.assign(counter.name(), std::string(counter.value().text));
     }
+    reload();
+}
+
+void RunCounters::restart(const std::vector<std::string>& ranges) {
+    table_.clear();
+    buildCounters(table_, ranges);
+    reload();
+}
+
+void RunCounters::reload() {
     counters_.clear();
     checked_ = false;
     readValues();

@@ -81,6 +81,9 @@ public:
 
     void storeInTable();
 
+    // Puts the table and the counters back where `ranges`, the table's own, start them.
+    void restart(const std::vector<std::string>& ranges);
+
 private:
     class Counter {
     public:
@@ -174,6 +177,8 @@ private:
         }
     }
     void loadFromTable();
+    // Drops the counters and reads every value from the table again, unchecked.
+    void reload();
     void readValues();
     void pointSlots();
 

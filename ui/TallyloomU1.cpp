@@ -167,7 +167,7 @@ std::optional<QString> TTallyloomForm::refusalFor(std::uint64_t bytes, std::uint
             static_cast<qint64>(std::min<std::uint64_t>(value, INT64_MAX)));
     };
     return QStringLiteral(
-               "This run would make up to %1 of output and need about %2 of memory to show it, "
+               "This run would make %1 of output and need about %2 of memory to show it, "
                "but this program can use %3 now. Reduce the number of iterations or the input "
                "lines, or write the output to a file with tallyloom-cli, which writes runs of "
                "any size:\n\ntallyloom-cli %4-n %5 -o output.txt template.txt\n\nwith the "
@@ -188,17 +188,17 @@ void TTallyloomForm::Button2Click() {
     const std::string_view input = InText->utf8Text();
     tally::ExpansionRun run(CounterTable, ranges, input, TMemo::kLineBreak);
     const std::int32_t iterations = LoopSelect->value();
-    if (const auto refusal = refusalFor(run.outputBound(iterations), run.lineCount(iterations))) {
+    // The exact size, counted once: a run is declined only where its real output would not
+    // fit, and the pane, which allocates what it is told and fills it all, is told just that.
+    // Counting adds up value lengths, well under a percent of the fill.
+    const std::uint64_t bytes = run.measure(iterations);
+    if (const auto refusal = refusalFor(bytes, run.lineCount(iterations))) {
         showErrorMessage(*refusal);
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto idle = qScopeGuard([]() noexcept { QApplication::restoreOverrideCursor(); });
-    // The pane allocates what it is told once and fills it all, so it is told the exact size:
-    // counting the output first adds up value lengths, well under a percent of the fill, and
-    // saves clearing the gap between the bound and the real size.
-    PaneLoader pane(*OutText, static_cast<std::size_t>(tally::measureOutput(
-                                  ranges, input, TMemo::kLineBreak, iterations)));
+    PaneLoader pane(*OutText, static_cast<std::size_t>(bytes));
     try {
         run.writeTo([&](std::string_view chunk) { pane.add(chunk); }, iterations);
     } catch (...) {

@@ -62,11 +62,13 @@ std::string run(CounterTable& table, const std::vector<std::string>& ranges, std
                 std::int32_t iterations, const std::vector<std::int32_t>& steps = {}) {
     std::string output;
     ExpansionRun expansion(table, ranges, input, "\n", steps);
+    // Measured first, from the run that then writes: the count must leave it at its start.
+    const std::uint64_t measured = expansion.measure(iterations);
     expansion.writeTo(appendTo(output), iterations);
     EXPECT_LE(output.size(), expansion.outputBound(iterations));
     EXPECT_EQ(static_cast<std::uint64_t>(std::count(output.begin(), output.end(), '\n')),
               expansion.lineCount(iterations));
-    EXPECT_EQ(measureOutput(ranges, input, "\n", iterations, steps), output.size());
+    EXPECT_EQ(measured, output.size());
     return output;
 }
 
@@ -209,7 +211,6 @@ TEST(Run, LongLiteralsAndManySlotsMatchExpandLine) {
     expected += ExpandLine(line, plain) + "\n";
     CounterTable table;
     EXPECT_EQ(run(table, ranges, line, 2), expected);
-    EXPECT_EQ(measureOutput(ranges, line, "\n", 2), expected.size());
 }
 
 TEST(OutputBound, CountsWhatEachFieldCanShowOncePerIteration) {
@@ -294,6 +295,7 @@ TEST_P(MatchesTheTableSteppedPassByPass, WhateverTheRangeEntriesHold) {
         }
         CounterTable table;
         ExpansionRun expansion(table, ranges, line, "\n");
+        const std::uint64_t measured = expansion.measure(passes);
         std::string output;
         bool failed = false;
         try {
@@ -304,7 +306,7 @@ TEST_P(MatchesTheTableSteppedPassByPass, WhateverTheRangeEntriesHold) {
         ASSERT_EQ(output, expected) << testing::PrintToString(ranges);
         ASSERT_EQ(failed, plainFailed) << testing::PrintToString(ranges);
         ASSERT_LE(output.size(), expansion.outputBound(passes));
-        ASSERT_EQ(measureOutput(ranges, line, "\n", passes), output.size());
+        ASSERT_EQ(measured, output.size());
         ASSERT_EQ(table.entries(), plain.entries()) << testing::PrintToString(ranges);
     }
 }
@@ -357,12 +359,13 @@ TEST_P(MatchesThePlainSteppingRule, UpAndDownToTheEdges) {
         }
         CounterTable table;
         ExpansionRun expansion(table, ranges, line, "\n", steps);
+        const std::uint64_t measured = expansion.measure(passes);
         std::string output;
         expansion.writeTo(appendTo(output), passes);
         ASSERT_EQ(output, expected)
             << testing::PrintToString(ranges) << testing::PrintToString(steps);
         ASSERT_LE(output.size(), expansion.outputBound(passes));
-        ASSERT_EQ(measureOutput(ranges, line, "\n", passes, steps), output.size());
+        ASSERT_EQ(measured, output.size());
         ASSERT_EQ(table.entries(), plain.entries()) << testing::PrintToString(ranges);
     }
 }
