@@ -74,11 +74,7 @@ std::uint64_t ExpansionRun::measure(std::int32_t iterations) {
     bindTemplate();
     std::uint64_t bytes = 0;
     try {
-        for (std::int32_t pass = 0; pass < iterations; ++pass) {
-            formatted_.update(counters_.values());
-            bytes += pass_.passSize();
-            step();
-        }
+        eachPass(iterations, [&] { bytes += pass_.passSize(); });
     } catch (const ConversionError&) {
         // The real run stops at the same place, with the passes before it written.
     }
@@ -86,8 +82,22 @@ std::uint64_t ExpansionRun::measure(std::int32_t iterations) {
     return bytes;
 }
 
+template <class MakePass>
+void ExpansionRun::eachPass(std::int32_t passes, MakePass makePass) {
+    for (std::int32_t pass = 0; pass < passes; ++pass) {
+        formatted_.update(counters_.values());
+        makePass();
+        step();
+    }
+}
+
 void ExpansionRun::bindTemplate() {
     pass_.bind(counters_.values(), counters_.counting());
+    // Passes go a decade at a time when all of these hold: the checked first step is behind, so
+    // every value is a number; no field is formatted or computed, so each shows a counter's text
+    // as it stands; and every counter counts up by one through texts that fit one fixed-size
+    // copy. Then the passes up to the next carry differ only in the counters' last digits, which
+    // Counter::quietSteps() counts and PassTemplate::expand() raises as it copies them.
     decades_ = counters_.checked() && formatted_.empty() && counters_.countByOne();
 }
 
@@ -117,11 +127,7 @@ std::int32_t ExpansionRun::passesThatFit(ChunkedOutput& output) const {
 void ExpansionRun::writePasses(ChunkedOutput& output, std::int32_t passes) {
     if (passBound_ > ChunkedOutput::kChunkBytes) {
         // A pass larger than a chunk goes a piece at a time; passes is at most 1 here.
-        for (std::int32_t pass = 0; pass < passes; ++pass) {
-            formatted_.update(counters_.values());
-            pass_.expandInto(output);
-            step();
-        }
+        eachPass(passes, [&] { pass_.expandInto(output); });
         return;
     }
     // The common case: room for all the passes is asked for once.
@@ -129,16 +135,14 @@ void ExpansionRun::writePasses(ChunkedOutput& output, std::int32_t passes) {
     if (decades_) {
         out = writeDecades(out, passes);
     } else {
-        for (std::int32_t pass = 0; pass < passes; ++pass) {
-            formatted_.update(counters_.values());
+        eachPass(passes, [&] {
             out = pass_.expand(out);
             // Only the first step can fail, and it comes in a batch of one pass: the pass goes
             // out.
             if (!counters_.checked()) {
                 output.commit(out);
             }
-            step();
-        }
+        });
     }
     output.commit(out);
 }

@@ -46,9 +46,12 @@ public:
 
 private:
     // The one place where the template learns where the values are, and where the run decides
-    // whether passes go a decade at a time: once every counter is checked and counts up by one,
-    // and no field is formatted.
+    // whether passes go a decade at a time.
     void bindTemplate();
+    // Makes `passes` passes by `makePass`, each from the values as they are, the counters
+    // stepped after it: the one loop of every way to make passes but decades.
+    template <class MakePass>
+    void eachPass(std::int32_t passes, MakePass makePass);
     // Steps the counters once; after the checked first step the template is bound anew.
     void step();
     // Writes `passes` passes, stepping the counters after each.
