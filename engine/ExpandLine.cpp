@@ -2,8 +2,8 @@
 #include "ExpandLine.h"
 
 #include "CounterTable.h"
-#include "FieldSpec.h"
 #include "FieldScanner.h"
+#include "FieldSpec.h"
 #include "IntegerText.h"
 
 namespace tally {

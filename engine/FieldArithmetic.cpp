@@ -69,8 +69,10 @@ ValueRange clamped(const Interval& interval) {
     if (interval.low > interval.high) {
         return {};
     }
-    return {static_cast<std::int64_t>(std::clamp(interval.low, kSixtyFourBits.low, kSixtyFourBits.high)),
-            static_cast<std::int64_t>(std::clamp(interval.high, kSixtyFourBits.low, kSixtyFourBits.high))};
+    return {static_cast<std::int64_t>(
+                std::clamp(interval.low, kSixtyFourBits.low, kSixtyFourBits.high)),
+            static_cast<std::int64_t>(
+                std::clamp(interval.high, kSixtyFourBits.low, kSixtyFourBits.high))};
 }
 
 }  // namespace

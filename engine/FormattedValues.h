@@ -40,7 +40,7 @@ private:
 
     struct Field {
         std::uint32_t entry = 0;
-        FieldSpec wanted;  // its format and arithmetic; the name is the entry's
+        FieldSpec wanted;   // its format and arithmetic; the name is the entry's
         std::string alike;  // its text around the name: what makes fields of the entry alike
         PaddedText buffer;
         FieldValue value{};

@@ -51,17 +51,21 @@ struct FormatHead {
     // `prefix` and the sign, then the padding. Returns where the text starts.
     char* finishNumber(char* body, char* end, bool negative, std::string_view prefix) const;
 
-    // The most bytes finishNumber() gives for the numbers in `values`, where a magnitude's body
-    // takes `bodySize(magnitude)` symbols and `prefix` comes before it. Each character of a
-    // number is a byte, and a multi-byte fill makes the shortest text the longest padded: the
-    // bound is at one of the two.
-    template <class BodySize>
-    std::size_t numberBound(const ValueRange& values, BodySize bodySize, std::size_t prefix) const {
+    // The most bytes finishNumber() gives for the numbers in `values`, where `writeBody(end,
+    // magnitude)` writes a magnitude's body as writeBefore() does and `prefix` comes before it.
+    // Each character of a number is a byte, and a multi-byte fill makes the shortest text the
+    // longest padded: the bound is at one of the two.
+    template <class WriteBody>
+    std::size_t numberBound(const ValueRange& values, WriteBody writeBody,
+                            std::size_t prefix) const {
         if (values.empty()) {
             return 0;
         }
         const auto chars = [&](std::uint64_t magnitude, bool negative) {
-            return bodySize(magnitude) + prefix + (negative || sign != '-' ? 1 : 0);
+            char body[kWidestBody];
+            char* const end = body + kWidestBody;
+            return static_cast<std::size_t>(end - writeBody(end, magnitude)) + prefix +
+                   (negative || sign != '-' ? 1 : 0);
         };
         const std::size_t longest = chars(values.widestMagnitude(), values.hasNegative());
         const std::size_t shortest =
@@ -69,6 +73,9 @@ struct FormatHead {
                              : chars(magnitudeOf(values.high), true);
         return std::max(paddedSize(shortest, shortest), paddedSize(longest, longest));
     }
+
+    // The most symbols of a number's body: 64 binary digits.
+    static constexpr std::size_t kWidestBody = 64;
 };
 
 }  // namespace tally

@@ -24,8 +24,8 @@ CounterTable rangeTwoToNineAtFour() {
 // Range 0 is «3-9» and stands at 3; range 1 is «0-99» and stands at 0.
 CounterTable rangesThreeToNineAndZeroToNinetyNine() {
     CounterTable table;
-    for (const auto& [name, value] : {std::pair{"0", "3"}, {"S0", "3"}, {"M0", "9"}, {"1", "0"},
-                                      {"S1", "0"}, {"M1", "99"}}) {
+    for (const auto& [name, value] :
+         {std::pair{"0", "3"}, {"S0", "3"}, {"M0", "9"}, {"1", "0"}, {"S1", "0"}, {"M1", "99"}}) {
         table.assign(name, value);
     }
     return table;
@@ -109,8 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "[][][][][][][]"),
         computed("InvalidFormat", "[^0*2:3z^]", "[]"),
         computed("Letters", "^0:a^ ^0:A^ ^1:>3a^", "d D   a"),
-        computed("LettersAtTheirEdges", "^0+22:a^ ^0+23:a^ ^0+698:a^ ^0+699:A^",
-                 "z aa zz AAA"),
+        computed("LettersAtTheirEdges", "^0+22:a^ ^0+23:a^ ^0+698:a^ ^0+699:A^", "z aa zz AAA"),
         computed("NegativeLetters", "^-0:a^ ^-0-23:A^", "-d -AA"),
         computed("LettersFilledAndSigned", "^0:*>4A^ ^0:<3a^| ^0:+a^ ^0: a^", "***D d  | +d  d"),
         computed("LettersOutsideTheGrammar", "[^0:#a^][^0:04a^][^0:0a^][^0:a3^]", "[][][][]")),

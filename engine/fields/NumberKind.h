@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Digits.h"
+#include "FieldKind.h"
+#include "FormatHead.h"
+
+namespace tally {
+
+// A kind that shows a number as a body of symbols with FormatHead's sign, prefix and padding
+// around it. `Body` is the kind itself: it writes the body, `bodyBefore(end, magnitude)`, and
+// names its `prefix()`.
+template <class Body>
+class NumberKind : public FieldKind {
+public:
+    explicit NumberKind(const FormatHead& head) : head_(head) {}
+
+    std::size_t sizeBound(const ValueRange& values) const override {
+        return head_.numberBound(
+            values,
+            [&](char* end, std::uint64_t magnitude) { return body().bodyBefore(end, magnitude); },
+            body().prefix().size());
+    }
+
+    char* writeBefore(char* end, std::int64_t value) const override {
+        return head_.finishNumber(body().bodyBefore(end, magnitudeOf(value)), end, value < 0,
+                                  body().prefix());
+    }
+
+protected:
+    // Whether a text written for `before` ends with the last place of `value` where a change
+    // there alone could be made in place: of one sign, and no fill after it.
+    bool lastPlaceStays(std::int64_t before, std::int64_t value) const {
+        return !(head_.align == FormatHead::Align::Left && head_.width != 0) &&
+               (before < 0) == (value < 0);
+    }
+
+private:
+    const Body& body() const { return static_cast<const Body&>(*this); }
+
+    FormatHead head_;
+};
+
+}  // namespace tally
