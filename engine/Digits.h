@@ -55,6 +55,9 @@ inline bool moveLastSymbol(char* end, char zero, std::int64_t base, std::int64_t
 // Where the decimal digits of `before` end at `end`, makes them show `value` when the two have
 // as many digits and differ only in the last two, or the last four, and have more than those: a
 // number that moves by a little changes there alone. False, and nothing written, otherwise.
+// Callgrind, 1,000,000 passes: the last two digits alone take a formatted template from 471 M
+// instructions to 285 M and the computed one from 671 M to 391 M; the last four take ^0*37^,
+// which carries into its hundreds every third pass, from 330 M to 259 M.
 inline bool replaceLastDigits(char* end, std::uint64_t before, std::uint64_t value) {
     const auto pairAt = [](char* at, std::uint64_t pair) {
         std::memcpy(at, &kDigitPairs[2 * pair], 2);

@@ -97,7 +97,9 @@ void ExpansionRun::bindTemplate() {
     // every value is a number; no field is formatted or computed, so each shows a counter's text
     // as it stands; and every counter counts up by one through texts that fit one fixed-size
     // copy. Then the passes up to the next carry differ only in the counters' last digits, which
-    // Counter::quietSteps() counts and PassTemplate::expand() raises as it copies them.
+    // Counter::quietSteps() counts and PassTemplate::expand() raises as it copies them. Counting
+    // 3,000,000 takes 197 M instructions where pass by pass it took 359 M, and the SQL template
+    // of bench/cli-vs-peers.sh 127 M against 179 M (callgrind).
     decades_ = counters_.checked() && formatted_.empty() && counters_.countByOne();
 }
 

@@ -30,12 +30,13 @@ public:
             return std::nullopt;
         }
         // In range, the product fits, so multiplying modulo 2^64 gives it exactly.
-        auto first = static_cast<std::int64_t>(static_cast<std::uint64_t>(value) * multiplier_);
-        if (!factors_.empty() && !applyFactors(first)) {
-            return std::nullopt;
+        auto result = static_cast<std::int64_t>(static_cast<std::uint64_t>(value) * multiplier_);
+        for (const Step& step : steps_) {
+            if (!combine(result, step.operation, step.number)) {
+                return std::nullopt;
+            }
         }
-        // Likewise the sum.
-        return static_cast<std::int64_t>(static_cast<std::uint64_t>(first) + constant_);
+        return result;
     }
 
     // The numbers apply() gives for the values in `values`, or a range around them.
@@ -45,8 +46,6 @@ private:
     struct Step {
         char operation;
         std::int64_t number;
-        std::int8_t shift = -1;  // for / and % by a power of two, its exponent
-        bool operator==(const Step&) const = default;
     };
 
     // Takes `right` into `left` by `operation` (+ - * / %), as Python's integers do; false past
@@ -76,36 +75,16 @@ private:
         return true;
     }
 
-    // The steps of the first term after its multiplications, then the check of its range.
-    bool applyFactors(std::int64_t& first) const {
-        for (const Step& step : factors_) {
-            if (step.shift >= 0) {
-                // By a power of two: rounding down is the arithmetic shift, and the remainder,
-                // the divisor's sign, the low bits.
-                first = step.operation == '/' ? first >> step.shift : first & (step.number - 1);
-            } else if (!combine(first, step.operation, step.number)) {
-                return false;
-            }
-        }
-        return first >= lowest_ && first <= highest_;
-    }
-
     void fold(bool negate, const std::vector<Step>& steps);
 
-    // The field is a sum of terms. Only the first depends on NAME: its value, negated or not,
-    // times the multiplications that come first, folded at parse into `multiplier_` (each
-    // partial product fits 64 bits exactly when the value lies in [smallestValue_,
-    // largestValue_]), then the rest of its steps. The other terms are constants, summed at
-    // parse. Each partial sum fits 64 bits exactly when the first term lies in [lowest_,
-    // highest_] (an empty range when a constant term itself does not fit); without further
-    // steps, that range is folded into the value's.
+    // The value, negated or not, times the multiplications that come first, folded at parse
+    // into `multiplier_`: each partial product fits 64 bits exactly when the value lies in
+    // [smallestValue_, largestValue_]. Then the rest of the first term's steps, and each
+    // constant term (worked out at parse) added or taken away.
     std::int32_t smallestValue_ = INT32_MIN;
     std::int32_t largestValue_ = INT32_MAX;
     std::uint64_t multiplier_ = 1;  // modulo 2^64
-    std::vector<Step> factors_;
-    std::uint64_t constant_ = 0;  // modulo 2^64
-    std::int64_t lowest_ = INT64_MIN;
-    std::int64_t highest_ = INT64_MAX;
+    std::vector<Step> steps_;
 };
 
 struct FieldArithmetic::Parsed {
