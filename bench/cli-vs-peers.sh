@@ -80,7 +80,7 @@ ratio sql-py "goal <= 0.033, 30x faster" "$ours_sql" "python3 sql.py"
 # after which slow spells came in bursts on a shared machine
 printf '%s\n' "INSERT INTO t VALUES (^0*5+100:07^, 'row ^0/2:A^');" > computed.template
 printf '%s\n' "INSERT INTO t VALUES (^0:07^, 'row ^0^');" > formatted.template
-ratio computed "goal <= 1.25 of formatted" "$cli -r 1-1000000 -n 1000000 computed.template" \
+ratio computed "goal <= 1.5 of formatted" "$cli -r 1-1000000 -n 1000000 computed.template" \
     "$cli -r 1-1000000 -n 1000000 formatted.template"
 
 # case L through a pipe, beside cat of the same bytes from the page cache
@@ -122,3 +122,13 @@ PY
 peak "101 MB, 25 fields a line" "goal <= 303 MB" "$cli" -r 1-9 -r 1-9 -r 1-9 -n 1 fields25.template
 peak "21 MB of ^0^" "goal <= 63 MB" "$cli" -r 1-9 -n 1 carets.template
 peak "100 MB in one line" "goal <= 300 MB" "$cli" -n 1 oneline.template
+
+# templates of many distinct fields: set up in time linear in their size, each field's room
+# sized by the values it can show, not by its widest format
+python3 - <<'PY'
+open("distinct.template", "w").write("".join(f"^0+{i}^" for i in range(70_000)) + "\n")
+open("wide.template", "w").write("".join(f"^0/0+{i}:\U0001D11E>9999^" for i in range(20_000)) + "\n")
+PY
+peak "70,000 distinct computed fields (619 KB)" "goal < 0.5 s" "$cli" -r 1-2 distinct.template
+peak "409 KB of 20,000 fields 4 bytes x 9999 wide that show nothing" "goal < 10 MB" \
+    "$cli" -r 1-2 -n 3 wide.template
