@@ -39,21 +39,10 @@ struct Failure {
     std::string message;
 };
 
-// The bytes from `in`'s position to its end, where it can tell (a file, not a pipe), so that the
-// text is made room for once instead of growing through copies of itself.
-std::size_t sizeLeft(std::FILE* in) {
-    const long start = std::ftell(in);
-    if (start < 0 || std::fseek(in, 0, SEEK_END) != 0) {
-        return 0;
-    }
-    const long end = std::ftell(in);
-    std::fseek(in, start, SEEK_SET);
-    return end > start ? static_cast<std::size_t>(end - start) : 0;
-}
-
 std::variant<std::string, Failure> readAll(std::FILE* in, const std::string& shown) {
+    // Room made once for a file's size, instead of the text growing through copies of itself.
     std::string text;
-    text.reserve(sizeLeft(in));
+    text.reserve(bytesLeft(in));
     char block[1 << 16];
     std::size_t got = 0;
     while ((got = std::fread(block, 1, sizeof block, in)) > 0) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,6 +30,16 @@ std::FILE* openForReading(const std::string& path) {
         return file;
     }
     return std::fopen(path.c_str(), "rb");
+}
+
+std::size_t bytesLeft(std::FILE* file) {
+    struct stat status {};
+    const off_t position = ftello(file);
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode) || position < 0 ||
+        status.st_size <= position) {
+        return 0;
+    }
+    return static_cast<std::size_t>(status.st_size - position);
 }
 
 }  // namespace tally
