@@ -161,10 +161,11 @@ if [[ ${SYSTEM:-linux} == windows ]]; then
 fi
 run_table "$posix_cases"
 
-# -o replaces the file only once the run has finished.
+# -o replaces the file only once the run has finished. The fault comes well into the run: a
+# sanitizer build writes a few bytes to a pipe of its own when it first checks a virtual call.
 echo old > "$work/out.txt"
-traced -e trace=write -e inject=write:error=ENOSPC:when=2 \
-    "$cli" -r 1-9 -n 100000 -e 'v=^0^' -o "$work/out.txt" 2> "$work/err"
+traced -e trace=write -e inject=write:error=ENOSPC:when=30 \
+    "$cli" -r 1-9 -n 3000000 -e 'v=^0^' -o "$work/out.txt" 2> "$work/err"
 check "-o after an error leaves the file" "[[ \$(cat \"$work/out.txt\") == old ]]"
 check "-o after an error: message" "[[ \$(cat \"$work/err\") == \"tallyloom-cli: cannot write '$work/out.txt': No space left on device\" ]]"
 check "-o after an error: no temporary" "[[ \$(ls -A \"$work\" | grep -c out.txt) -eq 1 ]]"
@@ -356,7 +357,10 @@ mkdir "$work/mount" "$work/results"
 if [[ $(id -u) -eq 0 ]] && unshare -m true 2> /dev/null; then
     unshare -m bash -c '
         cli=$1 results=$3
-        without_proc() { strace -f -o /dev/null -e trace=access -e inject=access:error=ENOENT "$@"; }
+        without_proc() {
+            ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+                strace -f -o /dev/null -e trace=access -e inject=access:error=ENOENT "$@"
+        }
         mount -t tmpfs none "$2" && cd "$2" || exit 1
         echo inner > source && echo old > mounted && mount --bind source mounted
         "$cli" -r 1-2 -n 2 -e "m^0^" -o mounted 2> "$results/mounted.err"
