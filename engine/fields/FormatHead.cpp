@@ -33,6 +33,14 @@ bool isAlign(char c) { return c == '<' || c == '>'; }
 
 }  // namespace
 
+std::size_t characterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (; !text.empty(); ++count) {
+        text.remove_prefix(characterSize(text));
+    }
+    return count;
+}
+
 std::optional<FormatHead> FormatHead::parse(std::string_view& text) {
     FormatHead head;
     bool fillGiven = false;
@@ -53,6 +61,7 @@ std::optional<FormatHead> FormatHead::parse(std::string_view& text) {
     }
     if (!text.empty() && (text.front() == '+' || text.front() == '-' || text.front() == ' ')) {
         head.sign = text.front();
+        head.signGiven = true;
         text.remove_prefix(1);
     }
     if (!text.empty() && text.front() == '#') {
@@ -80,7 +89,20 @@ std::optional<FormatHead> FormatHead::parse(std::string_view& text) {
     return head;
 }
 
-char* FormatHead::pad(char* start, char* end, std::size_t chars) const {
+std::optional<FormatHead> FormatHead::parseText(std::string_view& text) {
+    auto head = parse(text);
+    if (!head || head->signGiven || head->alternate || head->zero) {
+        return std::nullopt;
+    }
+    return head;
+}
+
+char* FormatHead::textBefore(char* end, std::string_view text, std::size_t chars) const {
+    char* const start = std::copy_backward(text.begin(), text.end(), end);
+    return pad(start, end, chars);
+}
+
+char* FormatHead::padAround(char* start, char* end, std::size_t chars) const {
     const std::size_t padding = paddingFor(chars);
     if (align == Align::Right) {
         return fillBefore(start, padding);

@@ -16,6 +16,9 @@ namespace tally {
 //     [[fill] align] [sign] ["#"] ["0"] [width]
 // with fill any one character (UTF-8 included), align "<" or ">", sign "+", "-" or " ", and a
 // width of 1 to 4 digits. Each kind takes the parts it has and refuses the others.
+// The characters of UTF-8 `text`: a byte that starts no character counts as one.
+std::size_t characterCount(std::string_view text);
+
 struct FormatHead {
     // "=" puts the fill between the sign and prefix and the digits, as zero padding does.
     enum class Align : char { Left = '<', Right = '>', AfterSign = '=' };
@@ -24,12 +27,17 @@ struct FormatHead {
     std::uint8_t fillSize = 1;
     Align align = Align::Right;
     char sign = '-';
+    bool signGiven = false;
     bool alternate = false;  // "#"
     bool zero = false;       // the "0" flag: zero padding after the sign
     std::uint16_t width = 0;
 
     // Takes the head off the front of `text`; nothing where its width has more than 4 digits.
     static std::optional<FormatHead> parse(std::string_view& text);
+
+    // The head of a text rather than a number, [[fill] align] [width], taken off the front of
+    // `text`: nothing where it has a sign, "#" or the "0" flag (a width starting with 0).
+    static std::optional<FormatHead> parseText(std::string_view& text);
 
     // How many fills a text of `chars` characters takes to reach the width.
     std::size_t paddingFor(std::size_t chars) const { return width > chars ? width - chars : 0; }
@@ -42,10 +50,21 @@ struct FormatHead {
     // Pads the text from `start` to `end`, of `chars` characters, to the width on the side its
     // alignment says, with room before `start`; returns where the padded text starts.
     // Align::AfterSign is the kind's own to do.
-    char* pad(char* start, char* end, std::size_t chars) const;
+    char* pad(char* start, char* end, std::size_t chars) const {
+        // Most texts need no padding, and a pass asks for it for every field.
+        return paddingFor(chars) == 0 ? start : padAround(start, end, chars);
+    }
 
     // Writes `count` fills ending just before `end`; returns where they start.
     char* fillBefore(char* end, std::size_t count) const;
+
+private:
+    char* padAround(char* start, char* end, std::size_t chars) const;
+
+public:
+    // Copies `text`, of `chars` characters, so that it ends just before `end`, and pads it as
+    // pad() does; returns where the padded text starts.
+    char* textBefore(char* end, std::string_view text, std::size_t chars) const;
 
     // Around a number's body, written from `body` to `end`: the fill of Align::AfterSign, the
     // `prefix` and the sign, then the padding. Returns where the text starts.
