@@ -7,13 +7,14 @@ namespace tally {
 std::shared_ptr<const FieldKind> parseIntegerKind(std::string_view format);
 std::shared_ptr<const FieldKind> parseLetterKind(std::string_view format);
 std::shared_ptr<const FieldKind> parseListKind(std::string_view format);
+std::shared_ptr<const FieldKind> parseRomanKind(std::string_view format);
 
 namespace {
 
 using Parse = std::shared_ptr<const FieldKind> (*)(std::string_view);
 
 // Every kind; their grammars do not overlap, so the order only saves time.
-constexpr Parse kKinds[] = {parseIntegerKind, parseLetterKind, parseListKind};
+constexpr Parse kKinds[] = {parseIntegerKind, parseLetterKind, parseListKind, parseRomanKind};
 
 }  // namespace
 

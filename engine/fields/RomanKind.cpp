@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Roman numerals, «R» or «r» (lower case) after FormatHead::parseText: 4 is IV, 1994 MCMXCIV,
+// 3999 MMMCMXCIX. A value outside 1 to 3999 shows the empty text.
+#include <algorithm>
+#include <array>
+
+#include "FieldKind.h"
+#include "FormatHead.h"
+
+namespace tally {
+namespace {
+
+constexpr std::int64_t kLargest = 3999;
+
+// The numerals of each decimal place, ones first.
+constexpr std::array<std::array<std::string_view, 10>, 4> kPlaces{{
+    {"", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX"},
+    {"", "X", "XX", "XXX", "XL", "L", "LX", "LXX", "LXXX", "XC"},
+    {"", "C", "CC", "CCC", "CD", "D", "DC", "DCC", "DCCC", "CM"},
+    {"", "M", "MM", "MMM", "", "", "", "", "", ""},
+}};
+
+class RomanKind : public FieldKind {
+public:
+    RomanKind(const FormatHead& head, bool lower) : head_(head), lower_(lower) {}
+
+    // A place takes at most four numerals (VIII, LXXX, DCCC), the thousands three.
+    std::size_t sizeBound(const ValueRange& values) const override {
+        const std::int64_t low = std::max<std::int64_t>(values.low, 1);
+        const std::int64_t high = std::min(values.high, kLargest);
+        if (low > high) {
+            return 0;
+        }
+        const std::size_t longest = high < 10 ? 4 : high < 100 ? 8 : high < 1000 ? 12 : 15;
+        return std::max(head_.paddedSize(1, 1), head_.paddedSize(longest, longest));
+    }
+
+    char* writeBefore(char* end, std::int64_t value) const override {
+        if (value < 1 || value > kLargest) {
+            return end;
+        }
+        char* start = end;
+        for (const auto& place : kPlaces) {
+            const std::string_view numerals = place[static_cast<std::size_t>(value % 10)];
+            start = std::copy_backward(numerals.begin(), numerals.end(), start);
+            value /= 10;
+        }
+        if (lower_) {
+            std::transform(start, end, start,
+                           [](char c) { return static_cast<char>(c + 'a' - 'A'); });
+        }
+        return head_.pad(start, end, static_cast<std::size_t>(end - start));
+    }
+
+private:
+    FormatHead head_;
+    bool lower_;
+};
+
+}  // namespace
+
+std::shared_ptr<const FieldKind> parseRomanKind(std::string_view format) {
+    const auto head = FormatHead::parseText(format);
+    if (!head || (format != "R" && format != "r")) {
+        return nullptr;
+    }
+    return std::make_shared<RomanKind>(*head, format == "r");
+}
+
+}  // namespace tally
