@@ -8,13 +8,15 @@ std::shared_ptr<const FieldKind> parseIntegerKind(std::string_view format);
 std::shared_ptr<const FieldKind> parseLetterKind(std::string_view format);
 std::shared_ptr<const FieldKind> parseListKind(std::string_view format);
 std::shared_ptr<const FieldKind> parseRomanKind(std::string_view format);
+std::shared_ptr<const FieldKind> parseDateKind(std::string_view format);
 
 namespace {
 
 using Parse = std::shared_ptr<const FieldKind> (*)(std::string_view);
 
 // Every kind; their grammars do not overlap, so the order only saves time.
-constexpr Parse kKinds[] = {parseIntegerKind, parseLetterKind, parseListKind, parseRomanKind};
+constexpr Parse kKinds[] = {parseIntegerKind, parseLetterKind, parseListKind, parseRomanKind,
+                            parseDateKind};
 
 }  // namespace
 

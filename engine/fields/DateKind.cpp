@@ -1,0 +1,361 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Dates, «@2024-01-31m %d %b» after FormatHead::parseText: the date `value` units after the
+// start, a real date of the proleptic Gregorian calendar from 0001-01-01 to 9999-12-31. UNIT is
+// d (days, the default), w (weeks), m (months) or y (years); months and years keep the start's
+// day, or the last of a shorter month. PATTERN, after one blank, is any text with %Y %y %m %d
+// %j %u %a %A %b %B and %%; without one the date is %Y-%m-%d. Outside the years 1 to 9999 the
+// field shows the empty text. Names are English, so a template gives the same bytes everywhere.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Digits.h"
+#include "FieldKind.h"
+#include "FormatHead.h"
+
+namespace tally {
+namespace {
+
+constexpr std::array<std::string_view, 7> kDays{"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                                "Friday", "Saturday", "Sunday"};
+constexpr std::array<std::string_view, 12> kMonths{"January",   "February", "March",    "April",
+                                                   "May",       "June",     "July",     "August",
+                                                   "September", "October",  "November", "December"};
+
+bool isLeap(std::int64_t year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+
+std::int64_t daysIn(std::int64_t year, std::int64_t month) {
+    constexpr std::array<std::int64_t, 12> kLengths{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeap(year) ? 29 : kLengths[static_cast<std::size_t>(month - 1)];
+}
+
+struct Date {
+    std::int64_t year;
+    std::int64_t month;  // 1 to 12
+    std::int64_t day;    // 1 to 31
+};
+
+// Days from 1970-01-01 to `date`, and back: the civil calendar in eras of 400 years.
+std::int64_t daysOf(const Date& date) {
+    const std::int64_t year = date.month <= 2 ? date.year - 1 : date.year;
+    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const std::int64_t yearOfEra = year - era * 400;
+    const std::int64_t dayOfYear =
+        (153 * (date.month > 2 ? date.month - 3 : date.month + 9) + 2) / 5 + date.day - 1;
+    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+Date dateOf(std::int64_t days) {
+    days += 719468;
+    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const std::int64_t dayOfEra = days - era * 146097;
+    const std::int64_t yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::int64_t shifted = (5 * dayOfYear + 2) / 153;
+    const std::int64_t month = shifted < 10 ? shifted + 3 : shifted - 9;
+    return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month,
+            dayOfYear - (153 * shifted + 2) / 5 + 1};
+}
+
+// The first and the last day a field may show.
+const std::int64_t kFirstDay = daysOf({1, 1, 1});
+const std::int64_t kLastDay = daysOf({9999, 12, 31});
+
+// A piece of the pattern: a conversion's letter, or literal text where it is '\0'.
+struct Piece {
+    char conversion;
+    std::string text;
+};
+
+// The widest and narrowest a conversion writes, in bytes (each a character).
+std::pair<std::size_t, std::size_t> widthsOf(char conversion) {
+    switch (conversion) {
+        case 'Y':
+            return {4, 4};
+        case 'j':
+        case 'a':
+        case 'b':
+            return {3, 3};
+        case 'u':
+        case '%':
+            return {1, 1};
+        case 'A':
+            return {6, 9};  // Monday … Wednesday
+        case 'B':
+            return {3, 9};  // May … September
+        default:
+            return {2, 2};  // y m d
+    }
+}
+
+char* pairBefore(char* end, std::int64_t number) {
+    std::memcpy(end - 2, &kDigitPairs[2 * static_cast<std::size_t>(number)], 2);
+    return end - 2;
+}
+
+char* nameBefore(char* end, std::string_view name) {
+    return std::copy_backward(name.begin(), name.end(), end);
+}
+
+class DateKind : public FieldKind {
+public:
+    DateKind(const FormatHead& head, const Date& start, char unit, std::vector<Piece> pattern)
+        : head_(head),
+          start_(start),
+          startDay_(daysOf(start)),
+          unit_(unit),
+          pattern_(std::move(pattern)) {
+        for (const Piece& piece : pattern_) {
+            const auto [narrowest, widest] =
+                piece.conversion == '\0' ? std::pair{characterCount(piece.text), piece.text.size()}
+                                         : widthsOf(piece.conversion);
+            fewestChars_ += narrowest;
+            mostBytes_ += widest;
+            if (piece.conversion == '\0') {
+                literalExtra_ += piece.text.size() - narrowest;
+            }
+        }
+        findDayPlaces();
+    }
+
+    std::size_t sizeBound(const ValueRange& values) const override {
+        return values.empty() ? 0 : mostBytes_ + head_.paddingFor(fewestChars_) * head_.fillSize;
+    }
+
+    char* writeBefore(char* end, std::int64_t value) const override {
+        const auto days = dayFor(value);
+        if (!days) {
+            return end;
+        }
+        char* const start = piecesBefore(end, dateOf(*days), *days);
+        return head_.pad(start, end, static_cast<std::size_t>(end - start) - literalExtra_);
+    }
+
+    // Counting by days or weeks, a date whose day of the month stays within 1 to 28 changes only
+    // its day, weekday and their names: where those stand at fixed places from the end, they
+    // are rewritten there, the day read from the text itself. The date row of
+    // bench/cli-vs-peers.sh, 1,000,000 days, takes 416 M instructions where writing every date
+    // anew took 621 M (callgrind).
+    bool update(char* end, std::int64_t before, std::int64_t value) const override {
+        const std::int64_t moved = value - before;
+        if (dayEnd_ == kNoDay || moved > 27 || moved < -27) {
+            return false;
+        }
+        char* const dayText = end - dayEnd_ - 2;
+        const std::int64_t day =
+            (dayText[0] - '0') * 10 + (dayText[1] - '0') + moved * (unit_ == 'w' ? 7 : 1);
+        if (day < 1 || day > 28) {
+            return false;
+        }
+        pairBefore(dayText + 2, day);
+        for (const auto& [conversion, endAt] : weekdayPlaces_) {
+            conversionBefore(end - endAt, conversion, {},
+                             startDay_ + value * (unit_ == 'w' ? 7 : 1));
+        }
+        return true;
+    }
+
+private:
+    // The day `value` units after the start, as days from 1970-01-01; nothing outside the years
+    // 1 to 9999. Far values are refused before any arithmetic can overflow.
+    std::optional<std::int64_t> dayFor(std::int64_t value) const {
+        constexpr std::int64_t kFarthest = 4'000'000;  // more days than the calendar has
+        if (value > kFarthest || value < -kFarthest) {
+            return std::nullopt;
+        }
+        std::int64_t day = 0;
+        if (unit_ == 'd' || unit_ == 'w') {
+            day = startDay_ + value * (unit_ == 'w' ? 7 : 1);
+        } else {
+            const std::int64_t months =
+                start_.year * 12 + start_.month - 1 + value * (unit_ == 'y' ? 12 : 1);
+            const std::int64_t year = months >= 0 ? months / 12 : (months - 11) / 12;
+            const std::int64_t month = months - year * 12 + 1;
+            if (year < 1 || year > 9999) {
+                return std::nullopt;
+            }
+            day = daysOf({year, month, std::min(start_.day, daysIn(year, month))});
+        }
+        if (day < kFirstDay || day > kLastDay) {
+            return std::nullopt;
+        }
+        return day;
+    }
+
+    // Writes the pattern for `date` ending just before `end`, right to left.
+    char* piecesBefore(char* end, const Date& date, std::int64_t days) const {
+        for (auto piece = pattern_.rbegin(); piece != pattern_.rend(); ++piece) {
+            end = piece->conversion == '\0'
+                      ? std::copy_backward(piece->text.begin(), piece->text.end(), end)
+                      : conversionBefore(end, piece->conversion, date, days);
+        }
+        return end;
+    }
+
+    // Where update() may rewrite a day in place: counting by days or weeks, the text ending at
+    // the end (no fill after it), and every conversion that shows the day (%d, %u, %a; not %j or
+    // %A) at a fixed place from the end, %d among them.
+    void findDayPlaces() {
+        if ((unit_ != 'd' && unit_ != 'w') ||
+            (head_.align == FormatHead::Align::Left && head_.width != 0)) {
+            return;
+        }
+        std::size_t endAt = 0;  // from the end, while every piece after is of one width
+        bool fixed = true;
+        for (auto piece = pattern_.rbegin(); piece != pattern_.rend(); ++piece) {
+            const char conversion = piece->conversion;
+            const bool showsTheDay = conversion == 'd' || conversion == 'u' || conversion == 'a';
+            if (conversion == 'j' || conversion == 'A' || (showsTheDay && !fixed)) {
+                dayEnd_ = kNoDay;
+                weekdayPlaces_.clear();
+                return;
+            }
+            if (conversion == 'd') {
+                dayEnd_ = endAt;
+            } else if (showsTheDay) {
+                weekdayPlaces_.push_back({conversion, endAt});
+            }
+            const auto [narrowest, widest] = conversion == '\0'
+                                                 ? std::pair{piece->text.size(), piece->text.size()}
+                                                 : widthsOf(conversion);
+            endAt += widest;
+            fixed = fixed && narrowest == widest;
+        }
+        if (dayEnd_ == kNoDay) {
+            weekdayPlaces_.clear();
+        }
+    }
+
+    static char* conversionBefore(char* end, char conversion, const Date& date, std::int64_t days) {
+        switch (conversion) {
+            case 'Y':
+                return pairBefore(pairBefore(end, date.year % 100), date.year / 100);
+            case 'y':
+                return pairBefore(end, date.year % 100);
+            case 'm':
+                return pairBefore(end, date.month);
+            case 'd':
+                return pairBefore(end, date.day);
+            case 'j': {
+                const std::int64_t day = days - daysOf({date.year, 1, 1}) + 1;
+                char* const start = pairBefore(end, day % 100) - 1;
+                *start = static_cast<char>('0' + day / 100);
+                return start;
+            }
+            case 'u':
+                *--end = static_cast<char>('1' + weekdayOf(days));
+                return end;
+            case 'a':
+                return nameBefore(end, kDays[weekdayOf(days)].substr(0, 3));
+            case 'A':
+                return nameBefore(end, kDays[weekdayOf(days)]);
+            case 'b':
+                return nameBefore(end,
+                                  kMonths[static_cast<std::size_t>(date.month - 1)].substr(0, 3));
+            case 'B':
+                return nameBefore(end, kMonths[static_cast<std::size_t>(date.month - 1)]);
+            default:
+                *--end = '%';
+                return end;
+        }
+    }
+
+    // ISO weekday, 0 for Monday: 1970-01-01 was a Thursday.
+    static std::size_t weekdayOf(std::int64_t days) {
+        return static_cast<std::size_t>(((days + 3) % 7 + 7) % 7);
+    }
+
+    FormatHead head_;
+    Date start_;
+    std::int64_t startDay_;
+    char unit_;
+    std::vector<Piece> pattern_;
+    std::size_t fewestChars_ = 0;
+    std::size_t mostBytes_ = 0;
+    std::size_t literalExtra_ = 0;  // bytes of the literal text past its characters
+    // What update() rewrites, each place as the bytes from its end to the text's: %d, or
+    // kNoDay where update() cannot, and %u and %a.
+    static constexpr std::size_t kNoDay = SIZE_MAX;
+    std::size_t dayEnd_ = kNoDay;
+    std::vector<std::pair<char, std::size_t>> weekdayPlaces_;
+};
+
+// "YYYY-MM-DD", a real date from 0001-01-01 to 9999-12-31, taken off the front of `text`.
+std::optional<Date> takeDate(std::string_view& text) {
+    const auto digitsAt = [&](std::size_t at, std::size_t count) -> std::optional<std::int64_t> {
+        std::int64_t number = 0;
+        for (std::size_t i = at; i < at + count; ++i) {
+            if (text[i] < '0' || text[i] > '9') {
+                return std::nullopt;
+            }
+            number = number * 10 + (text[i] - '0');
+        }
+        return number;
+    };
+    if (text.size() < 10 || text[4] != '-' || text[7] != '-') {
+        return std::nullopt;
+    }
+    const auto year = digitsAt(0, 4);
+    const auto month = digitsAt(5, 2);
+    const auto day = digitsAt(8, 2);
+    if (!year || !month || !day || *year < 1 || *month < 1 || *month > 12 || *day < 1 ||
+        *day > daysIn(*year, *month)) {
+        return std::nullopt;
+    }
+    text.remove_prefix(10);
+    return Date{*year, *month, *day};
+}
+
+// The pieces of a pattern; nothing where a "%" starts no conversion.
+std::optional<std::vector<Piece>> piecesOf(std::string_view pattern) {
+    std::vector<Piece> pieces;
+    while (!pattern.empty()) {
+        const std::size_t percent = std::min(pattern.find('%'), pattern.size());
+        if (percent > 0) {
+            pieces.push_back({'\0', std::string(pattern.substr(0, percent))});
+            pattern.remove_prefix(percent);
+            continue;
+        }
+        if (pattern.size() < 2 ||
+            std::string_view("YymdjuaAbB%").find(pattern[1]) == std::string_view::npos) {
+            return std::nullopt;
+        }
+        pieces.push_back({pattern[1], {}});
+        pattern.remove_prefix(2);
+    }
+    return pieces;
+}
+
+}  // namespace
+
+std::shared_ptr<const FieldKind> parseDateKind(std::string_view format) {
+    const auto head = FormatHead::parseText(format);
+    if (!head || format.empty() || format.front() != '@') {
+        return nullptr;
+    }
+    format.remove_prefix(1);
+    const auto start = takeDate(format);
+    if (!start) {
+        return nullptr;
+    }
+    char unit = 'd';
+    if (!format.empty() &&
+        std::string_view("dwmy").find(format.front()) != std::string_view::npos) {
+        unit = format.front();
+        format.remove_prefix(1);
+    }
+    if (!format.empty() && (format.front() != ' ' || format.size() < 2)) {
+        return nullptr;
+    }
+    const auto pattern = piecesOf(format.empty() ? "%Y-%m-%d" : format.substr(1));
+    if (!pattern) {
+        return nullptr;
+    }
+    return std::make_shared<DateKind>(*head, *start, unit, *pattern);
+}
+
+}  // namespace tally
