@@ -51,6 +51,7 @@ cases=$(cat <<'TABLE'
 counts and wraps|-r 1-3 -n 4 -e 'item ^0^ of ^M0^' -e --|0|item 1 of 3\n--\nitem 2 of 3\n--\nitem 3 of 3\n--\nitem 1 of 3\n--\n|
 formats|-r 7-12 -e 'id^0:03^ [^0:*>4^] ^0:#06x^ ^0:#o^ [^0:3z^]'|0|id007 [***7] 0x0007 0o7 []\n|
 computed fields and letters|-r 3-9 -r 0-99 -n 3 -e '^-0+10^ ^0:A^ ^0*5+100:05^ ^1/2^ [^0/0^] [^0 * 5^]'|0|7 D 00115 0 [] []\n6 E 00120 0 [] []\n5 F 00125 1 [] []\n|
+lists, dates and Roman numerals|-r 0-99 -n 2 -e '^0:[a,b]^ ^0+1:R^ ^0:@2024-01-31m^ ^0:@2024-01-01w %a^'|0|a I 2024-01-31 Mon\nb II 2024-02-29 Mon\n|
 attached values|-r1-2 --iterations=2 --line='^0^'|0|1\n2\n|
 zero iterations|-r 1-3 -n 0 -e x|0||
 crlf|-r 1-2 -n 2 -e '^0^' --crlf|0|1\r\n2\r\n|

@@ -115,11 +115,78 @@ INSTANTIATE_TEST_SUITE_P(
         computed("LettersOutsideTheGrammar", "[^0:#a^][^0:04a^][^0:0a^][^0:a3^]", "[][][][]")),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct KindCase {
+    const char* name;
+    std::string_view line;
+    std::int32_t value;  // of range 0, «0-99»
+    std::string expanded;
+};
+
+class Kinds : public testing::TestWithParam<KindCase> {};
+
+CounterTable rangeZeroToNinetyNineAt(std::int32_t value) {
+    CounterTable table;
+    table.assign("0", std::to_string(value));
+    table.assign("S0", "0");
+    table.assign("M0", "99");
+    return table;
+}
+
+TEST_P(Kinds, ShowTheValueTheirWay) {
+    const CounterTable table = rangeZeroToNinetyNineAt(GetParam().value);
+    EXPECT_EQ(ExpandLine(GetParam().line, table), GetParam().expanded);
+    EXPECT_EQ(expandByTemplate(GetParam().line, table), GetParam().expanded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ListsDatesAndRoman, Kinds,
+    testing::Values(
+        KindCase{"WeekdaysAt0", "^0:[Mon,Tue,Wed,Thu,Fri,Sat,Sun]^", 0, "Mon"},
+        KindCase{"WeekdaysAt1", "^0:[Mon,Tue,Wed,Thu,Fri,Sat,Sun]^", 1, "Tue"},
+        KindCase{"WeekdaysAt13", "^0:[Mon,Tue,Wed,Thu,Fri,Sat,Sun]^", 13, "Sun"},
+        KindCase{"ListCountingDown", "^-0:[a,b,c]^ ^-0:[a,b,c]^", 1, "c c"},
+        KindCase{"ListOfSizesRightAligned", "^0:>5[S,M,XL]^|^0+1:>5[S,M,XL]^", 13, "    M|   XL"},
+        KindCase{"ListLeftAlignedWithMultiByteItemsAndFill", "^0:\u00B7<4[\u00FC,ab]^|", 0,
+                 "\u00FC\u00B7\u00B7\u00B7|"},
+        KindCase{"ListOfOneEmptyItem", "[^0:[]^][^0:[,x]^]", 2, "[][]"},
+        KindCase{"ListItemsMayHoldColons", "^0:[a:b,c]^", 0, "a:b"},
+        KindCase{"ListOfAValueThatIsNoNumber", "^S1:[a,b]^", 0, ""},
+        KindCase{"RomanAt0", "[^0:R^]", 0, "[]"},
+        KindCase{"Roman", "^0+1:R^ ^0+1:r^", 13, "XIV xiv"},
+        KindCase{"RomanOfAYear", "^0+1895:R^", 99, "MCMXCIV"},
+        KindCase{"RomanLargest", "^0+3900:R^ [^0+3901:R^]", 99, "MMMCMXCIX []"},
+        KindCase{"RomanNegative", "[^-0:R^]", 5, "[]"},
+        KindCase{"RomanPadded", "^0:*>6r^|^0:<6R^|", 4, "****iv|IV    |"},
+        KindCase{"MonthsKeepTheDayOrTheMonthsLast", "^0:@2024-01-31m^", 1, "2024-02-29"},
+        KindCase{"MonthsAYearOn", "^0:@2024-01-31m^", 13, "2025-02-28"},
+        KindCase{"LeapDayAYearOn", "^0:@2024-02-29y^ ^0+4:@2024-02-29y^", 1,
+                 "2025-02-28 2029-02-28"},
+        KindCase{"LeapDayFourYearsOn", "^0:@2024-02-29y^", 4, "2028-02-29"},
+        KindCase{"NoLeapDayIn1900", "^0:@1900-02-28^", 1, "1900-03-01"},
+        KindCase{"LeapDayIn2000", "^0:@2000-02-28^", 1, "2000-02-29"},
+        KindCase{"Weeks", "^0:@2024-01-01w %a %d %b^", 13, "Mon 01 Apr"},
+        KindCase{"LongNames", "^0:@1999-12-31 %A, %d %B %Y^", 1, "Saturday, 01 January 2000"},
+        KindCase{"DayOfYearWeekdayShortYear", "^0:@2024-01-01 %j/%u/%y %%^", 13, "014/7/24 %"},
+        KindCase{"FirstDayAndOneBefore", "^0:@0001-01-01^ [^-0:@0001-01-01^]", 1,
+                 "0001-01-02 []"},
+        KindCase{"LastDayAndOneAfter", "^-0:@9999-12-31^ [^0:@9999-12-31^]", 1,
+                 "9999-12-30 []"},
+        KindCase{"FarPastTheCalendar", "[^0*2147483647*2147483647:@2024-01-01y^]", 9, "[]"},
+        KindCase{"DatePadded", "^0:*>12@2024-01-01 %d.%m.^|", 0, "******01.01.|"},
+        KindCase{"DateOfAValueThatIsNoNumber", "^S1:@2024-01-01^", 0, ""},
+        KindCase{"JustOutsideTheGrammars",
+                 "[^0:[a]b]^][^0:[a^][^0:+[a]^][^0:05R^][^0:RR^][^0:#r^][^0:@2023-02-29^]"
+                 "[^0:@2024-13-01^][^0:@2024-1-01^][^0:@0000-01-01^][^0:@2024-01-01 ^]"
+                 "[^0:@2024-01-01x^][^0:@2024-01-01 %q^][^0:@2024-01-01 50%^]"
+                 "[^0:@2024-01-01d%d^][^0:-@2024-01-01^]",
+                 0, "[][][][][][][][][][][][][][][][]"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The resolved template is the fast path of a run; it must agree byte for byte with the plain
 // left-to-right expansion on any line and any table, carets, escapes and unknown names included.
 TEST(ResolvedTemplate, MatchesExpandLineOnRandomLinesAndTables) {
     std::mt19937 random(20261216);
-    const std::string alphabet = "^^^^01SMsm=- x:::#<>*+5bX/%aA-*+0";
+    const std::string alphabet = "^^^^01SMsm=- x:::#<>*+5bX/%aA-*+0[],Rr@";
     auto randomText = [&](std::size_t maxLength) {
         std::string text(random() % (maxLength + 1), ' ');
         for (char& c : text) {

@@ -314,7 +314,10 @@ TEST_P(MatchesTheTableSteppedPassByPass, WhateverTheRangeEntriesHold) {
 INSTANTIATE_TEST_SUITE_P(Lines, MatchesTheTableSteppedPassByPass,
                          testing::Values("^0^|^1^|^S1^|^m2^|^2:03^|^0:#x^|^1:*<6b^|^3^",
                                          "^0^|^1^|^S1^|^m2^|^2^^2^|^3^",
-                                         "^-0+10^|^1*3:03^|^0/2:A^|^m2%7^|^2^|^0:a^|^-1:>4a^"));
+                                         "^-0+10^|^1*3:03^|^0/2:A^|^m2%7^|^2^|^0:a^|^-1:>4a^",
+                                         "^0:[x,yy,]^|^-1*7:*>4R^|^2+1990:r^|^0:@2024-01-31m^|"
+                                         "^-1:@0001-01-03 %a %j^|^3:[a,\u00FC]^|^m2:@9999-12-30^|"
+                                         "^0:@2024-02-27 %a %d.%m.%Y^|^-1*3:*>14@2023-12-25w %Y-%m-%d %u^"));
 
 // Ranges with steps of their own, up and down, across zero's digits and the 32-bit edges: the
 // run against the plain rule, stepped pass by pass and shown through ExpandLine. Without a
@@ -374,7 +377,10 @@ INSTANTIATE_TEST_SUITE_P(Lines, MatchesThePlainSteppingRule,
                          testing::Values("^0^|^1^|^S1^|^m2^|^2:03^|^0:#x^|^1:*<6b^",
                                          "^0^|^1^|^S1^|^m2^|^2^^2^|^0^",
                                          "^-0+10^|^1*2147483647*5^|^0/2:A^|^m2%7^|^2-0^|^0:a^",
-                                         "^1:*<6^|^-2:»>7^|^0-5: 06^|^-0:<4a^|^1*7:+^"));
+                                         "^1:*<6^|^-2:»>7^|^0-5: 06^|^-0:<4a^|^1*7:+^",
+                                         "^0:[a,bb,ccc]^|^1/3:>6r^|^2:@2024-02-29y %d %B^|"
+                                         "^-0:@2024-01-01w %u^|^1*100:[,x]^|^0:@0001-01-01 %d%a^|"
+                                         "^1*9:@2024-02-20 %B %d, %u^|^-2:<12@9999-12-01^"));
 
 // Whole lines without a field are taken at once where the line break stays LF, and a pass larger
 // than a chunk is written a piece at a time; both must give what ExpandLine gives a line at a time.
