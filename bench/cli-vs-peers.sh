@@ -83,6 +83,14 @@ printf '%s\n' "INSERT INTO t VALUES (^0:07^, 'row ^0^');" > formatted.template
 ratio computed "goal <= 1.5 of formatted" "$cli -r 1-1000000 -n 1000000 computed.template" \
     "$cli -r 1-1000000 -n 1000000 formatted.template"
 
+# a word from a list and a date beside the formatted field, 3,000,000 passes each
+printf '%s\n' "INSERT INTO t VALUES (^0:07^, '^0:[red,green,blue,cyan]^');" > list.template
+printf '%s\n' "INSERT INTO t VALUES (^0:07^, '^0:@2024-01-01^');" > date.template
+for kind in list date; do
+    ratio "$kind" "goal <= 1.5 of formatted" "$cli -r 1-3000000 -n 3000000 $kind.template" \
+        "$cli -r 1-3000000 -n 3000000 formatted.template"
+done
+
 # case L through a pipe, beside cat of the same bytes from the page cache
 for line in $(seq 0 99); do echo "item ^0^ of ^M0^, row ^1^ -- line $line text"; done > large.template
 "$cli" -r 1-12 -r 0-99 -n 9999 large.template > large.out

@@ -193,7 +193,9 @@ Writes the template once per iteration, every field replaced by its counter's va
 Fields: ^0^ is the current value of range 0, ^S0^ its start, ^M0^ its end, ^^ a caret.
 Arithmetic may follow the name: ^0*5^, ^-0+10^ (counting down), ^0/2^ (each value twice),
 ^0%10^, with * / % before + -. A format may follow a colon: ^0:03^ (zero padded), ^0:>5^,
-^0:*<5^, ^0:+^, ^0:#x^, ^0:X^, ^0:o^, ^0:b^, ^0:a^ and ^0:A^ (letters: a ... z, aa ...).
+^0:*<5^, ^0:+^, ^0:#x^, ^0:X^, ^0:o^, ^0:b^, ^0:a^ and ^0:A^ (letters: a ... z, aa ...),
+^0:[red,green,blue]^ (a word from a list), ^0:R^ and ^0:r^ (Roman numerals), and dates such
+as ^0:@2024-01-31^, ^0:@2024-01-01w %a %d %b^ (d w m y: days, weeks, months, years).
 
 Exit status: 0 on success, 1 when the run or the writing fails, 2 for a usage error.
 )";
