@@ -3,7 +3,6 @@
 // value mod (number of items), rounded down as Python's % does, so -1 is the last item. An item
 // is any text without "," or "]", the empty one too; «[]» is one empty item.
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,16 +14,12 @@ namespace {
 
 class ListKind : public FieldKind {
 public:
-    // Each item is kept padded, so that a pass copies it and does no more: 1,000,000 passes of
-    // the list row of bench/cli-vs-peers.sh take 377 M instructions where padding the item
-    // each pass took 459 M (callgrind).
-    ListKind(const FormatHead& head, const std::vector<std::string>& items) {
-        for (const std::string& item : items) {
-            const std::size_t chars = characterCount(item);
-            std::string padded(head.paddedSize(chars, item.size()), '\0');
-            char* const end = padded.data() + padded.size();
-            head.textBefore(end, item, chars);
-            items_.push_back(std::move(padded));
+    // Items are padded as they are shown, not kept padded: a width of 9999 in a fill of four
+    // bytes would make every item 40 KB.
+    ListKind(const FormatHead& head, std::vector<std::string> items)
+        : head_(head), items_(std::move(items)) {
+        for (const std::string& item : items_) {
+            chars_.push_back(characterCount(item));
         }
     }
 
@@ -39,16 +34,14 @@ public:
         for (std::uint64_t n = 0; n < std::min(count, span + 1); ++n) {
             const std::size_t at =
                 span + 1 >= count ? n : indexOf(values.low + static_cast<std::int64_t>(n));
-            widest = std::max(widest, items_[at].size());
+            widest = std::max(widest, head_.paddedSize(chars_[at], items_[at].size()));
         }
         return widest;
     }
 
     char* writeBefore(char* end, std::int64_t value) const override {
-        const std::string& item = items_[indexOf(value)];
-        char* const start = end - item.size();
-        std::memcpy(start, item.data(), item.size());
-        return start;
+        const std::size_t at = indexOf(value);
+        return head_.textBefore(end, items_[at], chars_[at]);
     }
 
 private:
@@ -58,7 +51,9 @@ private:
         return static_cast<std::size_t>(rest < 0 ? rest + count : rest);
     }
 
-    std::vector<std::string> items_;  // padded
+    FormatHead head_;
+    std::vector<std::string> items_;
+    std::vector<std::size_t> chars_;
 };
 
 }  // namespace
@@ -81,7 +76,7 @@ std::shared_ptr<const FieldKind> parseListKind(std::string_view format) {
         }
         start = comma + 1;
     }
-    return std::make_shared<ListKind>(*head, items);
+    return std::make_shared<ListKind>(*head, std::move(items));
 }
 
 }  // namespace tally
