@@ -14,13 +14,18 @@ namespace {
 
 class ListKind : public FieldKind {
 public:
-    // Items are padded as they are shown, not kept padded: a width of 9999 in a fill of four
-    // bytes would make every item 40 KB.
-    ListKind(const FormatHead& head, std::vector<std::string> items)
-        : head_(head), items_(std::move(items)) {
-        for (const std::string& item : items_) {
-            chars_.push_back(characterCount(item));
+    // The items are kept end to end in one text, each known by where it starts, so that a list
+    // costs little more than its own text however short its items; they are padded as they are
+    // shown (kept padded, a width of 9999 in a four-byte fill would make every item 40 KB).
+    ListKind(const FormatHead& head, std::string_view inside) : head_(head), text_(inside) {
+        starts_.push_back(0);
+        for (std::size_t comma = text_.find(','); comma != std::string::npos;
+             comma = text_.find(',', comma + 1)) {
+            // Less the commas before it, which go.
+            starts_.push_back(static_cast<std::uint32_t>(comma + 1 - starts_.size()));
         }
+        text_.erase(std::remove(text_.begin(), text_.end(), ','), text_.end());
+        starts_.push_back(static_cast<std::uint32_t>(text_.size()));  // the end of the last
     }
 
     // The widest item the values can pick: every item once the values are as many.
@@ -28,55 +33,52 @@ public:
         if (values.empty()) {
             return 0;
         }
-        const auto count = static_cast<std::uint64_t>(items_.size());
+        const auto count = static_cast<std::uint64_t>(starts_.size() - 1);
         const auto span = static_cast<std::uint64_t>(values.high - values.low);
         std::size_t widest = 0;
         for (std::uint64_t n = 0; n < std::min(count, span + 1); ++n) {
-            const std::size_t at =
-                span + 1 >= count ? n : indexOf(values.low + static_cast<std::int64_t>(n));
-            widest = std::max(widest, head_.paddedSize(chars_[at], items_[at].size()));
+            const std::string_view item =
+                itemAt(span + 1 >= count ? n : indexOf(values.low + static_cast<std::int64_t>(n)));
+            widest = std::max(widest, head_.paddedSize(characterCount(item), item.size()));
         }
         return widest;
     }
 
     char* writeBefore(char* end, std::int64_t value) const override {
-        const std::size_t at = indexOf(value);
-        return head_.textBefore(end, items_[at], chars_[at]);
+        const std::string_view item = itemAt(indexOf(value));
+        // Characters are counted only where a width may call for padding.
+        return head_.textBefore(end, item, head_.width != 0 ? characterCount(item) : item.size());
     }
 
 private:
     std::size_t indexOf(std::int64_t value) const {
-        const auto count = static_cast<std::int64_t>(items_.size());
+        const auto count = static_cast<std::int64_t>(starts_.size() - 1);
         const std::int64_t rest = value % count;
         return static_cast<std::size_t>(rest < 0 ? rest + count : rest);
     }
 
+    std::string_view itemAt(std::size_t index) const {
+        return {text_.data() + starts_[index], starts_[index + 1] - starts_[index]};
+    }
+
     FormatHead head_;
-    std::vector<std::string> items_;
-    std::vector<std::size_t> chars_;
+    std::string text_;
+    std::vector<std::uint32_t> starts_;  // and the end of the last item
 };
 
 }  // namespace
 
 std::shared_ptr<const FieldKind> parseListKind(std::string_view format) {
     const auto head = FormatHead::parseText(format);
-    if (!head || format.size() < 2 || format.front() != '[' || format.back() != ']') {
+    if (!head || format.size() < 2 || format.front() != '[' || format.back() != ']' ||
+        format.size() > UINT32_MAX) {
         return nullptr;
     }
     const std::string_view inside = format.substr(1, format.size() - 2);
     if (inside.find(']') != std::string_view::npos) {
         return nullptr;
     }
-    std::vector<std::string> items;
-    for (std::size_t start = 0;;) {
-        const std::size_t comma = std::min(inside.find(',', start), inside.size());
-        items.emplace_back(inside.substr(start, comma - start));
-        if (comma == inside.size()) {
-            break;
-        }
-        start = comma + 1;
-    }
-    return std::make_shared<ListKind>(*head, std::move(items));
+    return std::make_shared<ListKind>(*head, inside);
 }
 
 }  // namespace tally
