@@ -65,11 +65,27 @@ Date dateOf(std::int64_t days) {
 const std::int64_t kFirstDay = daysOf({1, 1, 1});
 const std::int64_t kLastDay = daysOf({9999, 12, 31});
 
-// A piece of the pattern: a conversion's letter, or literal text where it is '\0'.
-struct Piece {
-    char conversion;
-    std::string text;
-};
+// Calls `piece(conversion, text)` for each piece of a pattern, left to right: a conversion's
+// letter, or '\0' with a run of literal text. False, at the first, where a "%" starts no
+// conversion. The pattern is kept as it was written and walked each time: a piece kept on its
+// own would cost many times its two bytes.
+template <class Piece>
+bool forEachPiece(std::string_view pattern, Piece piece) {
+    while (!pattern.empty()) {
+        const std::size_t percent = std::min(pattern.find('%'), pattern.size());
+        if (percent > 0) {
+            piece('\0', pattern.substr(0, percent));
+            pattern.remove_prefix(percent);
+        } else if (pattern.size() < 2 ||
+                   std::string_view("YymdjuaAbB%").find(pattern[1]) == std::string_view::npos) {
+            return false;
+        } else {
+            piece(pattern[1], std::string_view());
+            pattern.remove_prefix(2);
+        }
+    }
+    return true;
+}
 
 // The widest and narrowest a conversion writes, in bytes (each a character).
 std::pair<std::size_t, std::size_t> widthsOf(char conversion) {
@@ -103,22 +119,17 @@ char* nameBefore(char* end, std::string_view name) {
 
 class DateKind : public FieldKind {
 public:
-    DateKind(const FormatHead& head, const Date& start, char unit, std::vector<Piece> pattern)
-        : head_(head),
-          start_(start),
-          startDay_(daysOf(start)),
-          unit_(unit),
-          pattern_(std::move(pattern)) {
-        for (const Piece& piece : pattern_) {
-            const auto [narrowest, widest] =
-                piece.conversion == '\0' ? std::pair{characterCount(piece.text), piece.text.size()}
-                                         : widthsOf(piece.conversion);
+    // `pattern` is one that forEachPiece() walks to its end.
+    DateKind(const FormatHead& head, const Date& start, char unit, std::string_view pattern)
+        : head_(head), start_(start), startDay_(daysOf(start)), unit_(unit), pattern_(pattern) {
+        forEachPiece(pattern_, [&](char conversion, std::string_view text) {
+            const auto [narrowest, widest] = conversion == '\0'
+                                                 ? std::pair{characterCount(text), text.size()}
+                                                 : widthsOf(conversion);
             fewestChars_ += narrowest;
             mostBytes_ += widest;
-            if (piece.conversion == '\0') {
-                literalExtra_ += piece.text.size() - narrowest;
-            }
-        }
+            literalExtra_ += text.size() - (conversion == '\0' ? narrowest : 0);
+        });
         findDayPlaces();
     }
 
@@ -131,27 +142,39 @@ public:
         if (!days) {
             return end;
         }
-        char* const start = piecesBefore(end, dateOf(*days), *days);
-        return head_.pad(start, end, static_cast<std::size_t>(end - start) - literalExtra_);
+        const Date date = dateOf(*days);
+        std::size_t size = 0;
+        forEachPiece(pattern_, [&](char conversion, std::string_view text) {
+            size += conversion == '\0' ? text.size() : widthOf(conversion, date, *days);
+        });
+        char* at = end - size;
+        forEachPiece(pattern_, [&](char conversion, std::string_view text) {
+            if (conversion == '\0') {
+                at = std::copy(text.begin(), text.end(), at);
+            } else {
+                at += widthOf(conversion, date, *days);
+                conversionBefore(at, conversion, date, *days);
+            }
+        });
+        return head_.pad(end - size, end, size - literalExtra_);
     }
 
-    // Counting by days or weeks, a date whose day of the month stays within 1 to 28 changes only
-    // its day, weekday and their names: where those stand at fixed places from the end, they
-    // are rewritten there, the day read from the text itself. The date row of
-    // bench/cli-vs-peers.sh, 1,000,000 days, takes 416 M instructions where writing every date
-    // anew took 621 M (callgrind).
+    // Counting by days or weeks, a date that stays within its month changes only its day,
+    // weekday and their names: where those stand at fixed places from the end, they are
+    // rewritten there, the day read from the text itself, and the month's length from its month
+    // and year where the text shows them there too (28 days where it cannot tell). The date row
+    // of bench/cli-vs-peers.sh, 1,000,000 days, takes 415 M instructions where writing every
+    // date anew took 1,362 M (callgrind).
     bool update(char* end, std::int64_t before, std::int64_t value) const override {
         const std::int64_t moved = value - before;
         if (dayEnd_ == kNoDay || moved > 27 || moved < -27) {
             return false;
         }
-        char* const dayText = end - dayEnd_ - 2;
-        const std::int64_t day =
-            (dayText[0] - '0') * 10 + (dayText[1] - '0') + moved * (unit_ == 'w' ? 7 : 1);
-        if (day < 1 || day > 28) {
+        const std::int64_t day = numberAt(end - dayEnd_, 2) + moved * (unit_ == 'w' ? 7 : 1);
+        if (day < 1 || (day > 28 && day > monthLength(end))) {
             return false;
         }
-        pairBefore(dayText + 2, day);
+        pairBefore(end - dayEnd_, day);
         for (const auto& [conversion, endAt] : weekdayPlaces_) {
             conversionBefore(end - endAt, conversion, {},
                              startDay_ + value * (unit_ == 'w' ? 7 : 1));
@@ -160,6 +183,27 @@ public:
     }
 
 private:
+    // The decimal number of `digits` digits that ends just before `end`.
+    static std::int64_t numberAt(const char* end, std::size_t digits) {
+        std::int64_t number = 0;
+        for (const char* digit = end - digits; digit != end; ++digit) {
+            number = number * 10 + (*digit - '0');
+        }
+        return number;
+    }
+
+    // The days of the month shown in the text that ends at `end`, as far as it shows them.
+    std::int64_t monthLength(const char* end) const {
+        if (monthEnd_ == kNoDay) {
+            return 28;
+        }
+        const std::int64_t month = numberAt(end - monthEnd_, 2);
+        if (month != 2) {
+            return daysIn(1, month);
+        }
+        return yearEnd_ == kNoDay ? 28 : daysIn(numberAt(end - yearEnd_, 4), 2);
+    }
+
     // The day `value` units after the start, as days from 1970-01-01; nothing outside the years
     // 1 to 9999. Far values are refused before any arithmetic can overflow.
     std::optional<std::int64_t> dayFor(std::int64_t value) const {
@@ -186,14 +230,11 @@ private:
         return day;
     }
 
-    // Writes the pattern for `date` ending just before `end`, right to left.
-    char* piecesBefore(char* end, const Date& date, std::int64_t days) const {
-        for (auto piece = pattern_.rbegin(); piece != pattern_.rend(); ++piece) {
-            end = piece->conversion == '\0'
-                      ? std::copy_backward(piece->text.begin(), piece->text.end(), end)
-                      : conversionBefore(end, piece->conversion, date, days);
-        }
-        return end;
+    // The bytes a conversion writes for `date`, `days` after 1970-01-01.
+    static std::size_t widthOf(char conversion, const Date& date, std::int64_t days) {
+        return conversion == 'A'   ? kDays[weekdayOf(days)].size()
+               : conversion == 'B' ? kMonths[static_cast<std::size_t>(date.month - 1)].size()
+                                   : widthsOf(conversion).first;
     }
 
     // Where update() may rewrite a day in place: counting by days or weeks, the text ending at
@@ -204,26 +245,33 @@ private:
             (head_.align == FormatHead::Align::Left && head_.width != 0)) {
             return;
         }
+        // Each piece's width, or SIZE_MAX where it varies, and whether it shows the day.
+        std::vector<std::pair<char, std::size_t>> pieces;
+        forEachPiece(pattern_, [&](char conversion, std::string_view text) {
+            const auto [narrowest, widest] =
+                conversion == '\0' ? std::pair{text.size(), text.size()} : widthsOf(conversion);
+            pieces.push_back({conversion, narrowest == widest ? widest : SIZE_MAX});
+        });
         std::size_t endAt = 0;  // from the end, while every piece after is of one width
-        bool fixed = true;
-        for (auto piece = pattern_.rbegin(); piece != pattern_.rend(); ++piece) {
-            const char conversion = piece->conversion;
+        for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
+            const auto [conversion, width] = *piece;
             const bool showsTheDay = conversion == 'd' || conversion == 'u' || conversion == 'a';
-            if (conversion == 'j' || conversion == 'A' || (showsTheDay && !fixed)) {
+            if (conversion == 'j' || conversion == 'A' || (showsTheDay && endAt == SIZE_MAX) ||
+                weekdayPlaces_.size() == kMostWeekdayPlaces) {
                 dayEnd_ = kNoDay;
                 weekdayPlaces_.clear();
                 return;
             }
-            if (conversion == 'd') {
+            if (endAt != SIZE_MAX && conversion == 'm') {
+                monthEnd_ = endAt;
+            } else if (endAt != SIZE_MAX && conversion == 'Y') {
+                yearEnd_ = endAt;
+            } else if (conversion == 'd') {
                 dayEnd_ = endAt;
             } else if (showsTheDay) {
                 weekdayPlaces_.push_back({conversion, endAt});
             }
-            const auto [narrowest, widest] = conversion == '\0'
-                                                 ? std::pair{piece->text.size(), piece->text.size()}
-                                                 : widthsOf(conversion);
-            endAt += widest;
-            fixed = fixed && narrowest == widest;
+            endAt = endAt == SIZE_MAX || width == SIZE_MAX ? SIZE_MAX : endAt + width;
         }
         if (dayEnd_ == kNoDay) {
             weekdayPlaces_.clear();
@@ -273,14 +321,17 @@ private:
     Date start_;
     std::int64_t startDay_;
     char unit_;
-    std::vector<Piece> pattern_;
+    std::string pattern_;
     std::size_t fewestChars_ = 0;
     std::size_t mostBytes_ = 0;
     std::size_t literalExtra_ = 0;  // bytes of the literal text past its characters
     // What update() rewrites, each place as the bytes from its end to the text's: %d, or
     // kNoDay where update() cannot, and %u and %a.
     static constexpr std::size_t kNoDay = SIZE_MAX;
+    static constexpr std::size_t kMostWeekdayPlaces = 4;
     std::size_t dayEnd_ = kNoDay;
+    std::size_t monthEnd_ = kNoDay;  // %m and %Y, where they show the month's length
+    std::size_t yearEnd_ = kNoDay;
     std::vector<std::pair<char, std::size_t>> weekdayPlaces_;
 };
 
@@ -310,26 +361,6 @@ std::optional<Date> takeDate(std::string_view& text) {
     return Date{*year, *month, *day};
 }
 
-// The pieces of a pattern; nothing where a "%" starts no conversion.
-std::optional<std::vector<Piece>> piecesOf(std::string_view pattern) {
-    std::vector<Piece> pieces;
-    while (!pattern.empty()) {
-        const std::size_t percent = std::min(pattern.find('%'), pattern.size());
-        if (percent > 0) {
-            pieces.push_back({'\0', std::string(pattern.substr(0, percent))});
-            pattern.remove_prefix(percent);
-            continue;
-        }
-        if (pattern.size() < 2 ||
-            std::string_view("YymdjuaAbB%").find(pattern[1]) == std::string_view::npos) {
-            return std::nullopt;
-        }
-        pieces.push_back({pattern[1], {}});
-        pattern.remove_prefix(2);
-    }
-    return pieces;
-}
-
 }  // namespace
 
 std::shared_ptr<const FieldKind> parseDateKind(std::string_view format) {
@@ -351,11 +382,11 @@ std::shared_ptr<const FieldKind> parseDateKind(std::string_view format) {
     if (!format.empty() && (format.front() != ' ' || format.size() < 2)) {
         return nullptr;
     }
-    const auto pattern = piecesOf(format.empty() ? "%Y-%m-%d" : format.substr(1));
-    if (!pattern) {
+    const std::string_view pattern = format.empty() ? "%Y-%m-%d" : format.substr(1);
+    if (!forEachPiece(pattern, [](char, std::string_view) {})) {
         return nullptr;
     }
-    return std::make_shared<DateKind>(*head, *start, unit, *pattern);
+    return std::make_shared<DateKind>(*head, *start, unit, pattern);
 }
 
 }  // namespace tally
