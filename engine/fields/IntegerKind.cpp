@@ -59,12 +59,10 @@ private:
 
 std::shared_ptr<const FieldKind> parseIntegerKind(std::string_view format) {
     const auto head = FormatHead::parse(format);
-    if (!head || format.size() > 1 ||
-        (format.size() == 1 &&
-         std::string_view("dxXob").find(format.front()) == std::string_view::npos)) {
-        return nullptr;
-    }
-    return std::make_shared<IntegerKind>(*head, format.empty() ? 'd' : format.front());
+    const char type = format.empty() ? 'd' : format.front();
+    const bool typed =
+        format.size() <= 1 && std::string_view("dxXob").find(type) != std::string_view::npos;
+    return head && typed ? std::make_shared<IntegerKind>(*head, type) : nullptr;
 }
 
 }  // namespace tally

@@ -21,6 +21,9 @@ constexpr std::array<std::array<std::string_view, 10>, 4> kPlaces{{
 }};
 
 class RomanKind : public FieldKind {
+    FormatHead head_;
+    bool lower_;
+
 public:
     RomanKind(const FormatHead& head, bool lower) : head_(head), lower_(lower) {}
 
@@ -51,10 +54,6 @@ public:
         }
         return head_.pad(start, end, static_cast<std::size_t>(end - start));
     }
-
-private:
-    FormatHead head_;
-    bool lower_;
 };
 
 }  // namespace
