@@ -95,6 +95,11 @@ Result<Target> examine(const std::string& path) {
         GetFileType(existing) == FILE_TYPE_DISK ? Target::Kind::Regular : Target::Kind::Device;
     CloseHandle(existing);
     if (target.kind == Target::Kind::Regular) {
+        // The read-only attribute, which a replacement would otherwise lose (and an
+        // administrator's handle ignores), denies the file as opening it for writing does.
+        if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+            target.fileDenied = failureOf(ERROR_ACCESS_DENIED);
+        }
         target.folderDenied = folderDenied(target.folder);
     }
     return target;
