@@ -5,34 +5,28 @@
 
 namespace tally {
 
-namespace {
-
-// A field's text less its name: a leading "-", then the arithmetic and the format.
-std::string textAround(std::string_view name, std::string_view field) {
-    const auto nameStart = static_cast<std::size_t>(name.data() - field.data());
-    return std::string(field.substr(0, nameStart)).append(field.substr(nameStart + name.size()));
-}
-
-}  // namespace
-
 const FieldValue* FormattedValues::add(std::uint32_t entry, const FieldSpec& wanted,
                                        std::string_view text, std::size_t bound) {
-    std::string alike = textAround(wanted.name, text);
-    const std::size_t hash = std::hash<std::string>()(alike) ^ (entry * 0x9E3779B97F4A7C15ull);
+    const auto nameStart = static_cast<std::size_t>(wanted.name.data() - text.data());
+    const std::string_view before = text.substr(0, nameStart);
+    const std::string_view after = text.substr(nameStart + wanted.name.size());
+    const std::hash<std::string_view> hashOf;
+    const std::size_t hash =
+        hashOf(before) ^ (hashOf(after) * 31) ^ (entry * 0x9E3779B97F4A7C15ull);
     const auto [first, last] = byText_.equal_range(hash);
     for (auto same = first; same != last; ++same) {
-        if (same->second->entry == entry && same->second->alike == alike) {
-            return &same->second->value;
+        const Alike& alike = same->second;
+        if (alike.field->entry == entry && alike.before == before && alike.after == after) {
+            return &alike.field->value;
         }
     }
     Field& field = fields_.emplace_back();
     field.entry = entry;
     field.wanted = wanted;
     field.wanted.name = {};  // the entry's, and the template's text need not outlive it
-    field.alike = std::move(alike);
     field.buffer = PaddedText(bound);
     field.showText({});
-    byText_.emplace(hash, &field);
+    byText_.emplace(hash, Alike{&field, before, after});
     return &field.value;
 }
 

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -20,9 +19,13 @@ namespace tally {
 class FormattedValues {
 public:
     // The value that the fields like `wanted` on table position `entry` read; `field` is the
-    // field's text, which `wanted` was parsed from, and `bound` the most bytes it shows.
+    // field's text, which `wanted` was parsed from, and `bound` the most bytes it shows. The
+    // texts of the fields added are read again by later calls, until doneAdding().
     const FieldValue* add(std::uint32_t entry, const FieldSpec& wanted, std::string_view field,
                           std::size_t bound);
+
+    // Forgets the fields' texts: the template they were in may go.
+    void doneAdding() { byText_ = {}; }
 
     // Formats every field from the pass's values, by table position. The values, and so the
     // results, are followed by kCopyPadding bytes that may be read. Most templates have no
@@ -40,8 +43,7 @@ private:
 
     struct Field {
         std::uint32_t entry = 0;
-        FieldSpec wanted;   // its format and arithmetic; the name is the entry's
-        std::string alike;  // its text around the name: what makes fields of the entry alike
+        FieldSpec wanted;  // its format and arithmetic; the name is the entry's
         PaddedText buffer;
         FieldValue value{};
         std::int64_t shown = 0;  // the number `value` shows, where showsNumber
@@ -54,9 +56,16 @@ private:
 
     // A deque: the lines hold pointers to the values, so they must never move.
     std::deque<Field> fields_;
-    // The fields by a hash of their entry and their text less the name, so that a template of
-    // many distinct fields is set up in time linear in its size.
-    std::unordered_multimap<std::size_t, Field*> byText_;
+    // While the template is resolved, the fields by a hash of their entry and their text
+    // around the name (a leading "-", then the arithmetic and the format), which is what makes
+    // two fields of an entry alike: a template of many distinct fields is set up in time linear
+    // in its size, and its texts are not copied.
+    struct Alike {
+        Field* field;
+        std::string_view before;  // the name
+        std::string_view after;
+    };
+    std::unordered_multimap<std::size_t, Alike> byText_;
 };
 
 }  // namespace tally

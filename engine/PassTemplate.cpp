@@ -31,6 +31,7 @@ PassTemplate::PassTemplate(std::string_view input, const CounterTable& table,
         forEachLine(input, [&](std::string_view line) { addLine(line, sources, lineBreak); });
     }
     literalBytes_ = literals_.size();
+    formatted.doneAdding();
 }
 
 void PassTemplate::addLine(std::string_view line, const Sources& sources,
