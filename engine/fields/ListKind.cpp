@@ -18,6 +18,7 @@ public:
     // costs little more than its own text however short its items; they are padded as they are
     // shown (kept padded, a width of 9999 in a four-byte fill would make every item 40 KB).
     ListKind(const FormatHead& head, std::string_view inside) : head_(head), text_(inside) {
+        starts_.reserve(static_cast<std::size_t>(std::count(text_.begin(), text_.end(), ',')) + 2);
         starts_.push_back(0);
         for (std::size_t comma = text_.find(','); comma != std::string::npos;
              comma = text_.find(',', comma + 1)) {
