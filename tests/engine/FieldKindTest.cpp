@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
+#include <random>
 #include <string>
 
 #include "FieldSpec.h"
@@ -79,6 +81,27 @@ INSTANTIATE_TEST_SUITE_P(
                     InvalidCase{"SignAfterWidth", "5+"}, InvalidCase{"CharType", "c"},
                     InvalidCase{"LoneFill", "*"}, InvalidCase{"FillWithoutAlign", "*5"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A list picks item value mod (number of items), rounded down, for every value a computed field
+// can give: held to the plain rule on random values about 0 and the 32-bit edges.
+TEST(ListKind, PicksTheItemOfTheValueModTheCount) {
+    std::mt19937_64 random(20261216);
+    for (std::int64_t count = 1; count <= 40; ++count) {
+        std::string format = "[";
+        for (std::int64_t item = 0; item < count; ++item) {
+            format += (item > 0 ? "," : "") + std::to_string(item);
+        }
+        const auto kind = parseFieldKind(format + "]");
+        ASSERT_NE(kind, nullptr);
+        const std::int64_t edges[] = {0, INT32_MAX, UINT32_MAX, INT64_MAX - 100, INT64_MIN + 100};
+        for (int round = 0; round < 2000; ++round) {
+            const std::int64_t value = edges[random() % std::size(edges)] +
+                                       static_cast<std::int64_t>(random() % 200) - 100;
+            const std::int64_t index = (value % count + count) % count;
+            ASSERT_EQ(kind->text(value), std::to_string(index)) << count << " items, " << value;
+        }
+    }
+}
 
 TEST(FieldSpec, SplitsAtTheFirstColon) {
     const FieldSpec plain = parseFieldSpec("S0");
