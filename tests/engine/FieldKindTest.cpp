@@ -95,8 +95,8 @@ TEST(ListKind, PicksTheItemOfTheValueModTheCount) {
         ASSERT_NE(kind, nullptr);
         const std::int64_t edges[] = {0, INT32_MAX, UINT32_MAX, INT64_MAX - 100, INT64_MIN + 100};
         for (int round = 0; round < 2000; ++round) {
-            const std::int64_t value = edges[random() % std::size(edges)] +
-                                       static_cast<std::int64_t>(random() % 200) - 100;
+            const std::int64_t near = static_cast<std::int64_t>(random() % 200) - 100;
+            const std::int64_t value = edges[random() % std::size(edges)] + near;
             const std::int64_t index = (value % count + count) % count;
             ASSERT_EQ(kind->text(value), std::to_string(index)) << count << " items, " << value;
         }
