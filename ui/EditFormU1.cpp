@@ -51,6 +51,7 @@ TEditForm::TEditForm(QWidget* parent)
     SpinEdit1 = placed(new TSpinEdit(this), {4, 8, 121, 22}, QStringLiteral("From"));
     Label2 = makeLabel(QStringLiteral("To"), this, {134, 12});
     SpinEdit2 = placed(new TSpinEdit(this), {156, 8, 121, 22}, QStringLiteral("To"));
+    Label2->setBuddy(SpinEdit2);
     Button1 = makeButton(QStringLiteral("Ok"), this, {62, 40, 75, 21});
     Button2 = makeButton(QStringLiteral("Cancel"), this, {142, 40, 75, 21});
 

@@ -11,6 +11,12 @@ namespace tally {
 // no bounds at all.
 class TSpinEdit : public QAbstractSpinBox {
     Q_OBJECT
+    // What Qt's spin-box accessible reads and sets for a screen reader: the value, its bounds (the
+    // 32-bit limits where there are none) and its step; a change of value is announced.
+    Q_PROPERTY(int value READ value WRITE setValue NOTIFY changed)
+    Q_PROPERTY(int minimum READ minimum)
+    Q_PROPERTY(int maximum READ maximum)
+    Q_PROPERTY(int stepSize READ singleStep)
 
 public:
     explicit TSpinEdit(QWidget* parent = nullptr);
@@ -20,6 +26,10 @@ public:
 
     std::int32_t value() const;
     void setValue(std::int32_t value);
+
+    std::int32_t minimum() const { return bounded() ? minimum_ : INT32_MIN; }
+    std::int32_t maximum() const { return bounded() ? maximum_ : INT32_MAX; }
+    static int singleStep() { return 1; }
 
     void stepBy(int steps) override;
 

@@ -45,6 +45,21 @@ QString aboutText() {
         "Numbers wrap around their respective ranges.");
 }
 
+// Shows a range entry, «1-12», and gives a screen reader its words, "1 to 12": read as it
+// stands, the hyphen would be a minus.
+void setRangeText(QListWidgetItem& item, const QString& entry) {
+    item.setText(entry);
+    const std::string text = entry.toStdString();
+    const tally::RangeEntry range = tally::parseRangeEntry(text);
+    const auto words = [](std::string_view part) {
+        return QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size()));
+    };
+    item.setData(Qt::AccessibleTextRole,
+                 range.from.empty() ? entry
+                                    : QStringLiteral("%1 to %2").arg(words(range.from),
+                                                                     words(range.to)));
+}
+
 }  // namespace
 
 TTallyloomForm::TTallyloomForm(QWidget* parent) : QMainWindow(parent) {
@@ -225,7 +240,8 @@ std::optional<int> TTallyloomForm::selectedRange() const {
 }
 
 void TTallyloomForm::appendRange(const QString& entry) {
-    auto* item = new QListWidgetItem(entry, ListBox1);
+    auto* item = new QListWidgetItem(ListBox1);
+    setRangeText(*item, entry);
     item->setSizeHint(QSize(0, kItemHeight));
 }
 
@@ -280,13 +296,18 @@ void TTallyloomForm::EditBtnClick() {
     }
     const QString current = ListBox1->item(*row)->text();
     if (const auto entry = askForRange(QStringLiteral("Edit Number Range"), &current)) {
-        ListBox1->item(*row)->setText(*entry);
+        setRangeText(*ListBox1->item(*row), *entry);
     }
 }
 
 void TTallyloomForm::DelBtnClick() {
     if (const auto row = selectedRange()) {
         delete ListBox1->takeItem(*row);
+    }
+    // Remove is about to be disabled: the focus goes back to the list, not on to the next
+    // control, where a keyboard or screen-reader user would lose their place.
+    if (DelBtn->hasFocus()) {
+        ListBox1->setFocus(Qt::OtherFocusReason);
     }
     // Nothing stays selected after a deletion; Qt's list would move on to a neighbour.
     ListBox1->selectionModel()->clear();

@@ -51,6 +51,7 @@ void tst_EditForm::layout() {
     QCOMPARE(dialog.SpinEdit1->geometry(), QRect(4, 8, 121, 22));
     QCOMPARE(dialog.SpinEdit2->geometry(), QRect(156, 8, 121, 22));
     QCOMPARE(dialog.Label2->text(), QStringLiteral("To"));
+    QCOMPARE(dialog.Label2->buddy(), dialog.SpinEdit2);  // a screen reader names the field by it
     QCOMPARE(dialog.Button1->text(), QStringLiteral("Ok"));
     QCOMPARE(dialog.Button2->text(), QStringLiteral("Cancel"));
     QVERIFY(!dialog.Button1->isDefault());

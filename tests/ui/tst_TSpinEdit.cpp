@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -64,6 +65,7 @@ private slots:
     void keys();
     void keyboardFocusSelectsAllMouseOnlyPlacesCaret();
     void everyChangeNotifiesEvenWhenHidden();
+    void screenReaderReadsAndSetsTheValue();
 };
 
 void tst_TSpinEdit::reading_data() {
@@ -280,6 +282,30 @@ void tst_TSpinEdit::everyChangeNotifiesEvenWhenHidden() {
     f.spin->setValue(41);                        // written: «41»
     QCOMPARE(changes.count(), 4);
     QCOMPARE(f.spin->text(), QStringLiteral("41"));
+}
+
+// What a screen reader meets: the value and the bounds the field has (the 32-bit limits where it
+// has none), its step, and a value it sets shown in the field.
+void tst_TSpinEdit::screenReaderReadsAndSetsTheValue() {
+    TSpinEdit iterations;
+    iterations.setMinValue(1);
+    iterations.setMaxValue(9999);
+    iterations.setValue(12);
+    QAccessibleValueInterface* value =
+        QAccessible::queryAccessibleInterface(&iterations)->valueInterface();
+    QVERIFY(value != nullptr);
+    QCOMPARE(value->currentValue().toInt(), 12);
+    QCOMPARE(value->minimumValue().toInt(), 1);
+    QCOMPARE(value->maximumValue().toInt(), 9999);
+    QCOMPARE(value->minimumStepSize().toInt(), 1);
+    value->setCurrentValue(7);
+    QCOMPARE(iterations.text(), QStringLiteral("7"));
+
+    TSpinEdit unbounded;
+    QAccessibleValueInterface* limits =
+        QAccessible::queryAccessibleInterface(&unbounded)->valueInterface();
+    QCOMPARE(limits->minimumValue().toInt(), INT32_MIN);
+    QCOMPARE(limits->maximumValue().toInt(), INT32_MAX);
 }
 
 QTEST_MAIN(tst_TSpinEdit)

@@ -90,6 +90,7 @@ private slots:
     void editOpensWithTheEntryAndReplacesItInPlace();
     void editOfMalformedEntryShowsErrorAndFreesTheDialog();
     void removeRenumbersTheRanges();
+    void rangesAreReadAsFromToTo();
     void buttonsFollowTheSelection();
     void doubleClickEditsTheSelectedEntry();
     void doubleClickOnEmptyListDoesNothing();
@@ -437,13 +438,41 @@ void tst_TallyloomForm::editOfMalformedEntryShowsErrorAndFreesTheDialog() {
 void tst_TallyloomForm::removeRenumbersTheRanges() {
     Fixture f({QStringLiteral("1-2"), QStringLiteral("5-6")}, QStringLiteral("^0^"));
     f.selectRange(0);
-    QTest::mouseClick(f.form.DelBtn, Qt::LeftButton);
+    f.form.DelBtn->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.form.DelBtn, Qt::Key_Space);
+    // The focus goes back to the list, not on past the button that is now disabled.
+    QTRY_COMPARE(QApplication::focusWidget(), f.form.ListBox1);
     QCOMPARE(f.ranges(), QStringList{QStringLiteral("5-6")});
     QVERIFY(f.form.ListBox1->selectedItems().isEmpty());
     QVERIFY(!f.form.EditBtn->isEnabled());
     QVERIFY(!f.form.DelBtn->isEnabled());
     f.go(QStringLiteral("3"));
     QCOMPARE(f.output(), QStringLiteral("5\n6\n5\n"));
+}
+
+// A range added or edited in the window is shown «1-12» and read "1 to 12"; read as it stands,
+// the hyphen would be a minus.
+void tst_TallyloomForm::rangesAreReadAsFromToTo() {
+    Fixture f;
+    const auto enter = [&](QPushButton* button, const QString& lower, const QString& upper) {
+        const auto done = onRangeDialog([&](TEditForm& dialog) {
+            typeOver(dialog.SpinEdit1, lower);
+            typeOver(dialog.SpinEdit2, upper);
+            QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(*done);
+    };
+    const auto spoken = [&](int row) {
+        return QAccessible::queryAccessibleInterface(f.form.ListBox1)->child(row)->text(
+            QAccessible::Name);
+    };
+    enter(f.form.Button1, QStringLiteral("1"), QStringLiteral("12"));
+    QCOMPARE(f.form.ListBox1->item(0)->text(), QStringLiteral("1-12"));
+    QCOMPARE(spoken(0), QStringLiteral("1 to 12"));
+    f.selectRange(0);
+    enter(f.form.EditBtn, QStringLiteral("7"), QStringLiteral("9"));
+    QCOMPARE(spoken(0), QStringLiteral("7 to 9"));
 }
 
 void tst_TallyloomForm::buttonsFollowTheSelection() {
