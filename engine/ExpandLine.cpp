@@ -3,8 +3,8 @@
 
 #include "CounterTable.h"
 #include "FieldScanner.h"
-#include "FieldSpec.h"
 #include "IntegerText.h"
+#include "ParsedField.h"
 
 namespace tally {
 
@@ -19,7 +19,7 @@ std::string ExpandLine(std::string_view line, const CounterTable& table) {
 }
 
 std::string fieldText(std::string_view field, const CounterTable& table) {
-    const FieldSpec parsed = parseFieldSpec(field);
+    const ParsedField parsed = parseField(field);
     if (!parsed.valid) {
         return {};
     }
@@ -27,7 +27,7 @@ std::string fieldText(std::string_view field, const CounterTable& table) {
     if (!parsed.derived()) {
         return std::string(text);
     }
-    const FieldSpec::Shown shown = parsed.shownFor({text, readInteger(text)});
+    const ParsedField::Shown shown = parsed.shownFor({text, readInteger(text)});
     return shown.number ? parsed.kind->text(*shown.number) : std::string(shown.text);
 }
 

@@ -5,7 +5,7 @@
 
 namespace tally {
 
-const FieldValue* FormattedValues::add(std::uint32_t entry, const FieldSpec& wanted,
+const FieldValue* FormattedValues::add(std::uint32_t entry, const ParsedField& wanted,
                                        std::string_view text, std::size_t bound) {
     const auto nameStart = static_cast<std::size_t>(wanted.name.data() - text.data());
     const std::string_view before = text.substr(0, nameStart);
@@ -32,7 +32,7 @@ const FieldValue* FormattedValues::add(std::uint32_t entry, const FieldSpec& wan
 
 void FormattedValues::formatAll(const std::vector<const FieldValue*>& values) {
     for (Field& field : fields_) {
-        const FieldSpec::Shown shown = field.wanted.shownFor(*values[field.entry]);
+        const ParsedField::Shown shown = field.wanted.shownFor(*values[field.entry]);
         if (!shown.number) {
             field.showText(shown.text);
         } else if (!field.showsNumber) {

@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "FieldSpec.h"
 #include "FieldValue.h"
 #include "PaddedText.h"
+#include "ParsedField.h"
 
 namespace tally {
 
@@ -21,7 +21,7 @@ public:
     // The value that the fields like `wanted` on table position `entry` read; `field` is the
     // field's text, which `wanted` was parsed from, and `bound` the most bytes it shows. The
     // texts of the fields added are read again by later calls, until doneAdding().
-    const FieldValue* add(std::uint32_t entry, const FieldSpec& wanted, std::string_view field,
+    const FieldValue* add(std::uint32_t entry, const ParsedField& wanted, std::string_view field,
                           std::size_t bound);
 
     // Forgets the fields' texts: the template they were in may go.
@@ -43,7 +43,7 @@ private:
 
     struct Field {
         std::uint32_t entry = 0;
-        FieldSpec wanted;  // its format and arithmetic; the name is the entry's
+        ParsedField wanted;  // its format and arithmetic; the name is the entry's
         PaddedText buffer;
         FieldValue value{};
         std::int64_t shown = 0;  // the number `value` shows, where showsNumber

@@ -6,7 +6,7 @@
 
 #include "CounterTable.h"
 #include "FieldScanner.h"
-#include "FieldSpec.h"
+#include "ParsedField.h"
 #include "TextLines.h"
 
 namespace tally {
@@ -85,7 +85,7 @@ void PassTemplate::addLiteral(std::string_view text) {
 }
 
 void PassTemplate::addField(std::string_view field, const Sources& sources) {
-    const FieldSpec parsed = parseFieldSpec(field);
+    const ParsedField parsed = parseField(field);
     const auto index = parsed.valid ? sources.table.indexOf(parsed.name) : std::nullopt;
     if (!index) {
         return;

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "FieldSpec.h"
+#include "ParsedField.h"
 #include "fields/FieldKind.h"
 
 namespace tally {
@@ -103,15 +103,15 @@ TEST(ListKind, PicksTheItemOfTheValueModTheCount) {
     }
 }
 
-TEST(FieldSpec, SplitsAtTheFirstColon) {
-    const FieldSpec plain = parseFieldSpec("S0");
+TEST(ParsedField, SplitsAtTheFirstColon) {
+    const ParsedField plain = parseField("S0");
     EXPECT_EQ(plain.name, "S0");
     EXPECT_FALSE(plain.derived());
     EXPECT_TRUE(plain.valid);
-    const FieldSpec filled = parseFieldSpec("0::>5");
+    const ParsedField filled = parseField("0::>5");
     EXPECT_EQ(filled.name, "0");
     EXPECT_TRUE(filled.derived());
-    const FieldSpec invalid = parseFieldSpec("0:3z");
+    const ParsedField invalid = parseField("0:3z");
     EXPECT_FALSE(invalid.valid);
 }
 

@@ -17,7 +17,7 @@ namespace tally {
 // A field's text split at its first ":": before it, a computed field's arithmetic and name, or a
 // plain name as it stands; after it, a format of one of the kinds. A field whose format belongs
 // to no kind is invalid and gives the empty text.
-struct FieldSpec {
+struct ParsedField {
     std::string_view name;
     bool valid = true;
     std::optional<FieldArithmetic> arithmetic;
@@ -52,6 +52,6 @@ struct FieldSpec {
     }
 };
 
-FieldSpec parseFieldSpec(std::string_view field);
+ParsedField parseField(std::string_view field);
 
 }  // namespace tally

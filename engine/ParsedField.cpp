@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FieldSpec.h"
+#include "ParsedField.h"
 
 #include <utility>
 
 namespace tally {
 
-FieldSpec parseFieldSpec(std::string_view field) {
+ParsedField parseField(std::string_view field) {
     const auto colon = field.find(':');
-    FieldSpec parsed{field.substr(0, colon), true, std::nullopt, nullptr};
+    ParsedField parsed{field.substr(0, colon), true, std::nullopt, nullptr};
     if (auto computed = FieldArithmetic::parse(parsed.name)) {
         parsed.name = computed->name;
         parsed.arithmetic = std::move(computed->arithmetic);
