@@ -16,9 +16,6 @@ namespace tally {
 //     [[fill] align] [sign] ["#"] ["0"] [width]
 // with fill any one character (UTF-8 included), align "<" or ">", sign "+", "-" or " ", and a
 // width of 1 to 4 digits. Each kind takes the parts it has and refuses the others.
-// The characters of UTF-8 `text`: a byte that starts no character counts as one.
-std::size_t characterCount(std::string_view text);
-
 struct FormatHead {
     // "=" puts the fill between the sign and prefix and the digits, as zero padding does.
     enum class Align : char { Left = '<', Right = '>', AfterSign = '=' };
@@ -58,10 +55,6 @@ struct FormatHead {
     // Writes `count` fills ending just before `end`; returns where they start.
     char* fillBefore(char* end, std::size_t count) const;
 
-private:
-    char* padAround(char* start, char* end, std::size_t chars) const;
-
-public:
     // Copies `text`, of `chars` characters, so that it ends just before `end`, and pads it as
     // pad() does; returns where the padded text starts.
     char* textBefore(char* end, std::string_view text, std::size_t chars) const;
@@ -95,6 +88,12 @@ public:
 
     // The most symbols of a number's body: 64 binary digits.
     static constexpr std::size_t kWidestBody = 64;
+
+private:
+    char* padAround(char* start, char* end, std::size_t chars) const;
 };
+
+// The characters of UTF-8 `text`: a byte that starts no character counts as one.
+std::size_t characterCount(std::string_view text);
 
 }  // namespace tally
