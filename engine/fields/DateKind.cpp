@@ -176,8 +176,7 @@ public:
         }
         pairBefore(end - dayEnd_, day);
         for (const auto& [conversion, endAt] : weekdayPlaces_) {
-            conversionBefore(end - endAt, conversion, {},
-                             startDay_ + value * (unit_ == 'w' ? 7 : 1));
+            weekdayBefore(end - endAt, conversion, startDay_ + value * (unit_ == 'w' ? 7 : 1));
         }
         return true;
     }
@@ -295,12 +294,9 @@ private:
                 return start;
             }
             case 'u':
-                *--end = static_cast<char>('1' + weekdayOf(days));
-                return end;
             case 'a':
-                return nameBefore(end, kDays[weekdayOf(days)].substr(0, 3));
             case 'A':
-                return nameBefore(end, kDays[weekdayOf(days)]);
+                return weekdayBefore(end, conversion, days);
             case 'b':
                 return nameBefore(end,
                                   kMonths[static_cast<std::size_t>(date.month - 1)].substr(0, 3));
@@ -310,6 +306,16 @@ private:
                 *--end = '%';
                 return end;
         }
+    }
+
+    // %u, %a or %A of the day `days` after 1970-01-01.
+    static char* weekdayBefore(char* end, char conversion, std::int64_t days) {
+        const std::size_t weekday = weekdayOf(days);
+        if (conversion == 'u') {
+            *--end = static_cast<char>('1' + weekday);
+            return end;
+        }
+        return nameBefore(end, conversion == 'a' ? kDays[weekday].substr(0, 3) : kDays[weekday]);
     }
 
     // ISO weekday, 0 for Monday: 1970-01-01 was a Thursday.
