@@ -48,7 +48,9 @@ struct FormatHead {
     // alignment says, with room before `start`; returns where the padded text starts.
     // Align::AfterSign is the kind's own to do.
     char* pad(char* start, char* end, std::size_t chars) const {
-        // Most texts need no padding, and a pass asks for it for every field.
+        // Most texts need no padding, and a pass asks for it for every field: the list row of
+        // bench/cli-vs-peers.sh takes 411 M instructions for 1,000,000 passes where calling
+        // the padding every time took 470 M (callgrind).
         return paddingFor(chars) == 0 ? start : padAround(start, end, chars);
     }
 
