@@ -2,6 +2,7 @@
 #include "ExpansionRun.h"
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 #include <utility>
 
@@ -73,12 +74,18 @@ void ExpansionRun::writeTo(const OutputSink& sink, std::int32_t iterations) {
 std::uint64_t ExpansionRun::measure(std::int32_t iterations) {
     bindTemplate();
     std::uint64_t bytes = 0;
+    std::exception_ptr failure;
     try {
         eachPass(iterations, [&] { bytes += pass_.passSize(); });
     } catch (const ConversionError&) {
         // The real run stops at the same place, with the passes before it written.
+    } catch (...) {
+        failure = std::current_exception();  // memory ran out: the table goes back all the same
     }
     counters_.restart(ranges_);
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
     return bytes;
 }
 
