@@ -14,7 +14,7 @@ std::string ExpandLine(std::string_view line, const CounterTable& table) {
     scanFields(
         line, [&](std::string_view text) { result.append(text); },
         [&](std::string_view field) { result.append(fieldText(field, table)); },
-        [&] { result.append(kUnboundedFieldError); });
+        [&](std::string_view) { result.append(kUnboundedFieldError); });
     return result;
 }
 

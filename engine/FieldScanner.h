@@ -10,8 +10,9 @@ inline constexpr std::string_view kUnboundedFieldError = "<UNBOUNDED FIELD ERROR
 
 // Walks a template line once, left to right, handing literal text to `literal`, each field name
 // (the text between two carets) to `field`, and each caret with no closing caret after it to
-// `unbounded`, which stands for kUnboundedFieldError. "^^" is a literal caret. Both expansion
-// paths share this walk.
+// `unbounded`, which stands for kUnboundedFieldError. "^^" is a literal caret. Each text handed
+// on is a view of `line`, so its place there is known. Both expansion paths and the
+// explanations share this walk.
 template <class Literal, class Field, class Unbounded>
 void scanFields(std::string_view line, Literal&& literal, Field&& field, Unbounded&& unbounded) {
     std::size_t pos = 0;
@@ -32,7 +33,7 @@ void scanFields(std::string_view line, Literal&& literal, Field&& field, Unbound
         const std::size_t close =
             next < line.size() ? line.find('^', next) : std::string_view::npos;
         if (close == std::string_view::npos) {
-            unbounded();
+            unbounded(line.substr(caret, 1));
             pos = next;
             continue;
         }

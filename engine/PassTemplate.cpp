@@ -39,7 +39,7 @@ void PassTemplate::addLine(std::string_view line, const Sources& sources,
     scanFields(
         line, [&](std::string_view text) { addLiteral(text); },
         [&](std::string_view field) { addField(field, sources); },
-        [&] { addPiece(unboundedSlot()); });
+        [&](std::string_view) { addPiece(unboundedSlot()); });
     addLiteral(lineBreak);
     ++lineCount_;
 }

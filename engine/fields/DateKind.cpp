@@ -7,6 +7,7 @@
 // field shows the empty text. Names are English, so a template gives the same bytes everywhere.
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -69,6 +70,14 @@ const std::int64_t kLastDay = daysOf({9999, 12, 31});
 // letter, or '\0' with a run of literal text. False, at the first, where a "%" starts no
 // conversion. The pattern is kept as it was written and walked each time: a piece kept on its
 // own would cost many times its two bytes.
+// "YYYY-MM-DD".
+std::string dateText(const Date& date) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld", static_cast<long long>(date.year),
+                  static_cast<long long>(date.month), static_cast<long long>(date.day));
+    return text;
+}
+
 template <class Piece>
 bool forEachPiece(std::string_view pattern, Piece piece) {
     while (!pattern.empty()) {
@@ -135,6 +144,14 @@ public:
 
     std::size_t sizeBound(const ValueRange& values) const override {
         return values.empty() ? 0 : mostBytes_ + head_.paddingFor(fewestChars_) * head_.fillSize;
+    }
+
+    std::string describe() const override {
+        const char* const units = unit_ == 'w'   ? "weeks"
+                                  : unit_ == 'm' ? "months"
+                                  : unit_ == 'y' ? "years"
+                                                 : "days";
+        return std::string("as ") + units + " from " + dateText(start_);
     }
 
     char* writeBefore(char* end, std::int64_t value) const override {
@@ -341,33 +358,48 @@ private:
     std::vector<std::pair<char, std::size_t>> weekdayPlaces_;
 };
 
+// Whether `text` starts with digits and dashes as "YYYY-MM-DD" has them.
+bool hasDateShape(std::string_view text) {
+    constexpr std::string_view kShape = "0000-00-00";
+    return text.size() >= kShape.size() &&
+           std::equal(kShape.begin(), kShape.end(), text.begin(), [](char shape, char c) {
+               return shape == '-' ? c == '-' : c >= '0' && c <= '9';
+           });
+}
+
 // "YYYY-MM-DD", a real date from 0001-01-01 to 9999-12-31, taken off the front of `text`.
 std::optional<Date> takeDate(std::string_view& text) {
-    const auto digitsAt = [&](std::size_t at, std::size_t count) -> std::optional<std::int64_t> {
+    if (!hasDateShape(text)) {
+        return std::nullopt;
+    }
+    const auto digitsAt = [&](std::size_t at, std::size_t count) {
         std::int64_t number = 0;
         for (std::size_t i = at; i < at + count; ++i) {
-            if (text[i] < '0' || text[i] > '9') {
-                return std::nullopt;
-            }
             number = number * 10 + (text[i] - '0');
         }
         return number;
     };
-    if (text.size() < 10 || text[4] != '-' || text[7] != '-') {
-        return std::nullopt;
-    }
-    const auto year = digitsAt(0, 4);
-    const auto month = digitsAt(5, 2);
-    const auto day = digitsAt(8, 2);
-    if (!year || !month || !day || *year < 1 || *month < 1 || *month > 12 || *day < 1 ||
-        *day > daysIn(*year, *month)) {
+    const Date date{digitsAt(0, 4), digitsAt(5, 2), digitsAt(8, 2)};
+    if (date.year < 1 || date.month < 1 || date.month > 12 || date.day < 1 ||
+        date.day > daysIn(date.year, date.month)) {
         return std::nullopt;
     }
     text.remove_prefix(10);
-    return Date{*year, *month, *day};
+    return date;
 }
 
 }  // namespace
+
+std::optional<std::string> dateFormatFault(std::string_view format) {
+    if (!FormatHead::parseText(format) || format.empty() || format.front() != '@') {
+        return std::nullopt;
+    }
+    std::string_view date = format.substr(1);
+    if (!hasDateShape(date) || takeDate(date)) {
+        return std::nullopt;
+    }
+    return "there is no date " + std::string(format.substr(1, 10));
+}
 
 std::shared_ptr<const FieldKind> parseDateKind(std::string_view format) {
     const auto head = FormatHead::parseText(format);

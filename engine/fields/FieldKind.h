@@ -35,6 +35,10 @@ public:
         return false;
     }
 
+    // What the field shows, in a few words that follow a value's name in an explanation ("in
+    // Roman numerals"); empty where plain decimal says it all.
+    virtual std::string describe() const = 0;
+
     // The text of `value`, as a string of its own.
     std::string text(std::int64_t value) const {
         std::string out(sizeBound(ValueRange::of(value)), '\0');
@@ -45,6 +49,10 @@ public:
 
 // The kind whose grammar `format` belongs to; nothing where it belongs to none.
 std::shared_ptr<const FieldKind> parseFieldKind(std::string_view format);
+
+// Why `format`, which belongs to no kind, is none: a kind that knows it for one of its own with a
+// fault says what the fault is; otherwise "'3z' is not a format".
+std::string formatFault(std::string_view format);
 
 // Plain decimal, the kind of a computed field without a format, and the text of a counter.
 const std::shared_ptr<const FieldKind>& decimalKind();

@@ -17,6 +17,20 @@ public:
                replaceLastDigits(end, magnitudeOf(before), magnitudeOf(value));
     }
 
+    std::string describe() const override {
+        switch (type_) {
+            case 'x':
+            case 'X':
+                return "in hexadecimal";
+            case 'o':
+                return "in octal";
+            case 'b':
+                return "in binary";
+            default:
+                return {};
+        }
+    }
+
     std::string_view prefix() const {
         if (!alternate_) {
             return {};

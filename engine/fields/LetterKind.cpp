@@ -19,6 +19,10 @@ public:
                               static_cast<std::int64_t>(magnitudeOf(value) - magnitudeOf(before)));
     }
 
+    std::string describe() const override {
+        return first_ == 'a' ? "in letters" : "in capital letters";
+    }
+
     static std::string_view prefix() { return {}; }
 
     char* bodyBefore(char* end, std::uint64_t magnitude) const {

@@ -45,6 +45,11 @@ public:
         return widest;
     }
 
+    std::string describe() const override {
+        const std::size_t count = starts_.size() - 1;
+        return "picking from " + std::to_string(count) + (count == 1 ? " item" : " items");
+    }
+
     char* writeBefore(char* end, std::int64_t value) const override {
         const std::string_view item = itemAt(indexOf(value));
         // Characters are counted only where a width may call for padding.

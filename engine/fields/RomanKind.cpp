@@ -38,6 +38,8 @@ public:
         return std::max(head_.paddedSize(1, 1), head_.paddedSize(longest, longest));
     }
 
+    std::string describe() const override { return "in Roman numerals"; }
+
     char* writeBefore(char* end, std::int64_t value) const override {
         if (value < 1 || value > kLargest) {
             return end;

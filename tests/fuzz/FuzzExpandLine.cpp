@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ExpandLine over random counter tables and lines, checked against a plain character loop (each
 // field's text through the same fieldText()), and the resolved template checked against
-// ExpandLine.
+// ExpandLine; the explanations of the line's fields, with the entries as ranges, must explain
+// every field they mark.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "CounterTable.h"
 #include "ExpandByTemplate.h"
 #include "ExpandLine.h"
+#include "FieldExplainer.h"
 #include "FieldScanner.h"
 
 namespace {
@@ -79,6 +81,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (line.size() % 2 == 0 && line.find_first_not_of('^') == std::string_view::npos &&
         expanded != std::string(line.size() / 2, '^')) {
         std::abort();
+    }
+    FieldExplainer explainer(table.entries());
+    for (const FieldExplainer::Place& place : explainer.emptyFields(line)) {
+        if (place.end > line.size() || !explainer.explainAt(line, place.begin)) {
+            std::abort();
+        }
     }
     return 0;
 }

@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FieldExplainer.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "ConversionError.h"
+#include "Counters.h"
+#include "ExpandLine.h"
+#include "FieldScanner.h"
+#include "ParsedField.h"
+#include "RangeEntry.h"
+
+namespace tally {
+namespace {
+
+constexpr std::string_view kDigits = "0123456789";
+
+// A counter's name: an optional S (start) or M (end), either case, and a range's number.
+bool isName(std::string_view name) {
+    const std::size_t prefix =
+        !name.empty() && std::string_view("sSmM").find(name.front()) != std::string_view::npos;
+    return name.size() > prefix &&
+           name.find_first_not_of(kDigits, prefix) == std::string_view::npos;
+}
+
+std::string_view numberOf(std::string_view name) {
+    return name.substr(name.find_first_of(kDigits));
+}
+
+// The steps of a computed field's arithmetic, `steps` being what follows its name, in words.
+std::string stepWords(std::string_view steps) {
+    std::string words;
+    while (!steps.empty()) {
+        const char operation = steps.front();
+        const std::size_t end = std::min(steps.find_first_not_of(kDigits, 1), steps.size());
+        words += operation == '+'   ? " plus "
+                 : operation == '-' ? " minus "
+                 : operation == '*' ? " times "
+                 : operation == '/' ? " divided by "
+                                    : " modulo ";
+        words += steps.substr(1, end - 1);
+        steps.remove_prefix(end);
+    }
+    return words;
+}
+
+}  // namespace
+
+FieldExplainer::FieldExplainer(std::vector<std::string> ranges) : ranges_(std::move(ranges)) {
+    buildCounters(passes_[0], ranges_);
+    for (std::size_t pass = 1; pass < kValuesShown; ++pass) {
+        passes_[pass] = passes_[pass - 1];
+        try {
+            advanceCounters(passes_[pass], ranges_.size());
+        } catch (const ConversionError&) {
+            passes_[pass].clear();  // the run would stop here with "Bad Value set"
+        }
+    }
+}
+
+std::vector<FieldExplainer::Place> FieldExplainer::emptyFields(std::string_view line) {
+    std::vector<Place> places;
+    const auto placeOf = [&](std::string_view text, std::size_t carets) {
+        const auto begin = static_cast<std::size_t>(text.data() - line.data()) - carets / 2;
+        return Place{begin, begin + text.size() + carets};
+    };
+    scanFields(
+        line, [](std::string_view) {},
+        [&](std::string_view field) {
+            auto known = empty_.find(std::string(field));
+            if (known == empty_.end()) {
+                known = empty_.emplace(field, faultOf(field).has_value()).first;
+            }
+            if (known->second) {
+                places.push_back(placeOf(field, 2));
+            }
+        },
+        [&](std::string_view caret) { places.push_back(placeOf(caret, 0)); });
+    return places;
+}
+
+std::optional<std::string> FieldExplainer::explainAt(std::string_view line, std::size_t at) const {
+    std::optional<std::string> words;
+    const auto covers = [&](std::string_view text, std::size_t carets) {
+        const auto begin = static_cast<std::size_t>(text.data() - line.data()) - carets / 2;
+        return begin <= at && at < begin + text.size() + carets;
+    };
+    scanFields(
+        line, [](std::string_view) {},
+        [&](std::string_view field) {
+            if (covers(field, 2)) {
+                words = faultOf(field);
+                if (!words) {
+                    words = describe(field);
+                }
+            }
+        },
+        [&](std::string_view caret) {
+            if (covers(caret, 0)) {
+                words = "this ^ has no closing ^: the run shows " +
+                        std::string(kUnboundedFieldError) + " here";
+            }
+        });
+    return words;
+}
+
+std::optional<std::string> FieldExplainer::faultOf(std::string_view field) const {
+    const std::string_view head = field.substr(0, field.find(':'));
+    if (head.find_first_of(" \t") != std::string_view::npos) {
+        return "blanks are not part of a field";
+    }
+    const ParsedField parsed = parseField(field);
+    if (!parsed.arithmetic && !isName(parsed.name)) {
+        return "'" + std::string(head) + "' is neither a name nor arithmetic on one";
+    }
+    if (!passes_[0].indexOf(parsed.name)) {
+        return "there is no range " + std::string(numberOf(parsed.name)) + ": " + rangeList();
+    }
+    if (!parsed.valid) {
+        return formatFault(field.substr(head.size() + 1));
+    }
+    // Numbers in arithmetic have no leading zeros, so "/0" is a division by 0 and nothing else.
+    if (parsed.arithmetic &&
+        (head.find("/0") != std::string_view::npos || head.find("%0") != std::string_view::npos)) {
+        return "it divides by 0";
+    }
+    return std::nullopt;
+}
+
+std::string FieldExplainer::describe(std::string_view field) const {
+    const ParsedField parsed = parseField(field);
+    std::string words;
+    if (parsed.arithmetic) {
+        const auto nameEnd =
+            static_cast<std::size_t>(parsed.name.data() - field.data()) + parsed.name.size();
+        words = (field.front() == '-' ? "minus " : "") + nameOf(parsed.name) +
+                stepWords(field.substr(nameEnd, field.find(':') - nameEnd));
+    } else {
+        words = nameOf(parsed.name);
+    }
+    if (const std::string kindWords = parsed.kind ? parsed.kind->describe() : "";
+        !kindWords.empty()) {
+        words += ", " + kindWords;
+    }
+    words += ':';
+    for (const CounterTable& pass : passes_) {
+        if (pass.size() != 0) {
+            const std::string text = fieldText(field, pass);
+            words += ' ' + (text.empty() ? std::string("(nothing)") : text) + ',';
+        }
+    }
+    return words + " \u2026";
+}
+
+std::string FieldExplainer::nameOf(std::string_view name) const {
+    const std::string_view number = numberOf(name);
+    std::size_t index = 0;
+    std::from_chars(number.data(), number.data() + number.size(), index);
+    const RangeEntry range = parseRangeEntry(ranges_.at(index));
+    const std::string which = "range " + std::string(number);
+    switch (name.front()) {
+        case 's':
+        case 'S':
+            return "the start of " + which + " (" + std::string(range.from) + ")";
+        case 'm':
+        case 'M':
+            return "the end of " + which + " (" + std::string(range.to) + ")";
+        default:
+            return which + " (" + std::string(range.from) + " to " + std::string(range.to) + ")";
+    }
+}
+
+std::string FieldExplainer::rangeList() const {
+    switch (ranges_.size()) {
+        case 0:
+            return "the list has no ranges";
+        case 1:
+            return "the list has range 0";
+        case 2:
+            return "the list has ranges 0 and 1";
+        default:
+            return "the list has ranges 0 to " + std::to_string(ranges_.size() - 1);
+    }
+}
+
+}  // namespace tally

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "CounterTable.h"
+
+namespace tally {
+
+// What the fields of a template line show with the ranges of a range list, in words for the
+// person typing them: which fields can give only the empty text, and what a field is.
+class FieldExplainer {
+public:
+    explicit FieldExplainer(std::vector<std::string> ranges);
+
+    // Where a field, carets included, or a caret with no closing caret stands in its line.
+    struct Place {
+        std::size_t begin;
+        std::size_t end;
+    };
+
+    // The fields of `line` that can give only the empty text, and its carets with no closing
+    // caret, left to right.
+    std::vector<Place> emptyFields(std::string_view line);
+
+    // What the field of `line` around byte `at` is, with the first values it shows, or why it
+    // gives nothing; nothing where `at` is in no field.
+    std::optional<std::string> explainAt(std::string_view line, std::size_t at) const;
+
+    static constexpr std::size_t kValuesShown = 3;
+
+private:
+    // Why `field`, the text between its carets, gives only the empty text; nothing where it
+    // shows something.
+    std::optional<std::string> faultOf(std::string_view field) const;
+    std::string describe(std::string_view field) const;
+    std::string nameOf(std::string_view name) const;
+    std::string rangeList() const;
+
+    std::vector<std::string> ranges_;
+    // The counters of the first passes of a run.
+    std::array<CounterTable, kValuesShown> passes_;
+    // A template repeats its fields: each text's answer, worked out once.
+    std::unordered_map<std::string, bool> empty_;
+};
+
+}  // namespace tally

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FieldExplainer.h"
+
+namespace tally {
+namespace {
+
+struct ExplainCase {
+    const char* name;
+    std::string_view line;
+    std::string expected;  // the words for the field that starts the line
+    bool empty;            // whether the field can give only the empty text
+};
+
+class Explain : public testing::TestWithParam<ExplainCase> {};
+
+// Ranges 0 «3-8» and 1 «10-12».
+TEST_P(Explain, SaysWhatTheFieldShowsOrWhyNothing) {
+    FieldExplainer explainer({"3-8", "10-12"});
+    EXPECT_EQ(explainer.explainAt(GetParam().line, 0), GetParam().expected);
+    const auto places = explainer.emptyFields(GetParam().line);
+    EXPECT_EQ(!places.empty() && places.front().begin == 0, GetParam().empty);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, Explain,
+    testing::Values(
+        ExplainCase{"Plain", "^0^", "range 0 (3 to 8): 3, 4, 5, \u2026", false},
+        ExplainCase{"Times", "^0*5^", "range 0 (3 to 8) times 5: 15, 20, 25, \u2026", false},
+        ExplainCase{"NegatedSum", "^-1+10^", "minus range 1 (10 to 12) plus 10: 0, -1, -2, \u2026",
+                    false},
+        ExplainCase{"StepsInOrder", "^0*5+100/3%7-1^",
+                    "range 0 (3 to 8) times 5 plus 100 divided by 3 modulo 7 minus 1: "
+                    "19, 24, 29, \u2026",
+                    false},
+        ExplainCase{"StartAndEnd", "^s1^ ^M0^", "the start of range 1 (10): 10, 10, 10, \u2026",
+                    false},
+        ExplainCase{"Wraps", "^1:03^", "range 1 (10 to 12): 010, 011, 012, \u2026", false},
+        ExplainCase{"Hex", "^1:#x^", "range 1 (10 to 12), in hexadecimal: 0xa, 0xb, 0xc, \u2026",
+                    false},
+        ExplainCase{"Letters", "^0:A^", "range 0 (3 to 8), in capital letters: D, E, F, \u2026",
+                    false},
+        ExplainCase{"List", "^0:[a,,c]^",
+                    "range 0 (3 to 8), picking from 3 items: a, (nothing), c, \u2026", false},
+        ExplainCase{"Roman", "^1:R^", "range 1 (10 to 12), in Roman numerals: X, XI, XII, \u2026",
+                    false},
+        ExplainCase{"Date", "^0:@2024-01-31m %b %d^",
+                    "range 0 (3 to 8), as months from 2024-01-31: Apr 30, May 31, Jun 30, \u2026",
+                    false},
+        ExplainCase{"Blanks", "^0 * 5^", "blanks are not part of a field", true},
+        ExplainCase{"NoSuchRange", "^4^", "there is no range 4: the list has ranges 0 and 1", true},
+        ExplainCase{"NoSuchEnd", "^m2+1^", "there is no range 2: the list has ranges 0 and 1",
+                    true},
+        ExplainCase{"NotAName", "^0**5^", "'0**5' is neither a name nor arithmetic on one", true},
+        ExplainCase{"NoName", "^:03^", "'' is neither a name nor arithmetic on one", true},
+        ExplainCase{"NotAFormat", "^0:3z^", "'3z' is not a format", true},
+        ExplainCase{"NoSuchDate", "^0:@2023-02-29^", "there is no date 2023-02-29", true},
+        ExplainCase{"DivisionByZero", "^0/0^", "it divides by 0", true},
+        ExplainCase{"RemainderOfZero", "^0+1%0:x^", "it divides by 0", true},
+        ExplainCase{"LoneCaret", "^0",
+                    "this ^ has no closing ^: the run shows "
+                    "<UNBOUNDED FIELD ERROR> here",
+                    true}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Explain, ListsTheRangesThereAre) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{}, "there is no range 0: the list has no ranges"},
+        {{"1-2"}, "there is no range 1: the list has range 0"},
+        {{"1-2", "1-2", "1-2"}, "there is no range 3: the list has ranges 0 to 2"},
+    };
+    for (const auto& [ranges, expected] : cases) {
+        EXPECT_EQ(FieldExplainer(ranges).explainAt("^" + std::to_string(ranges.size()) + "^", 1),
+                  expected);
+    }
+}
+
+// Places count bytes, carets included; "^^" is a caret, not a field; text outside a field has
+// no explanation.
+TEST(Explain, PlacesEachFieldInItsLine) {
+    FieldExplainer explainer({"1-3"});
+    const std::string_view line = "é^^^0^ ^7^ ^0:q^ x ^0";
+    std::vector<std::pair<std::size_t, std::size_t>> places;
+    for (const auto& place : explainer.emptyFields(line)) {
+        places.emplace_back(place.begin, place.end);
+    }
+    const std::vector<std::pair<std::size_t, std::size_t>> expected{{8, 11}, {12, 17}, {20, 21}};
+    EXPECT_EQ(places, expected);
+    EXPECT_EQ(explainer.explainAt(line, 4), "range 0 (1 to 3): 1, 2, 3, \u2026");
+    EXPECT_EQ(explainer.explainAt(line, 7), std::nullopt);
+    EXPECT_EQ(explainer.explainAt(line, 19), std::nullopt);
+    EXPECT_EQ(explainer.emptyFields(line).size(), 3U);  // the same again, from what it knows
+}
+
+}  // namespace
+}  // namespace tally
