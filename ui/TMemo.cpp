@@ -116,6 +116,7 @@ void TMemo::showDocument(void* document) {
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_DOCUMENTEND);
+    emit documentShown();
 }
 
 bool TMemo::event(QEvent* event) {

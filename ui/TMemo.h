@@ -38,6 +38,14 @@ public:
     void cut() override;
     void paste() override;
 
+    // Calls the editor directly, with arguments and result of a pointer's width: the binding's
+    // own calls carry them in `long`, which is 32 bits on 64-bit Windows.
+    std::intptr_t call(unsigned int message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+
+signals:
+    // A new document is on show: its text came in one step, with no edit notices.
+    void documentShown();
+
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -49,10 +57,6 @@ protected:
 
 private:
     friend class PaneLoader;
-
-    // Calls the editor directly, with arguments and result of a pointer's width: the binding's
-    // own calls carry them in `long`, which is 32 bits on 64-bit Windows.
-    std::intptr_t call(unsigned int message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
 
     // Empties the pane by giving it a new document; the old one is freed.
     void clearDocument();

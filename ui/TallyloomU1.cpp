@@ -17,11 +17,11 @@
 #include "EditFormU1.h"
 #include "ExpandLine.h"
 #include "ExpansionRun.h"
+#include "FieldMarks.h"
 #include "IntegerText.h"
-#include "MessageDialog.h"
-#include "TMemo.h"
-#include "RangeEntry.h"
 #include "Memory.h"
+#include "MessageDialog.h"
+#include "RangeEntry.h"
 #include "TMemo.h"
 #include "TSpinEdit.h"
 #include "Version.h"
@@ -33,16 +33,16 @@ namespace {
 constexpr int kItemHeight = 13;
 
 QString aboutText() {
-    return QStringLiteral(
-        "Tallyloom V" TALLYLOOM_SHORT_VERSION "\n"
-        "\u00A9 2026 The Tallyloom developers\n"
-        "\n"
-        "This program is for quick-and-dirty inserting of incremental\n"
-        "numbers into repeating sections of text.\n"
-        "\n"
-        "Note:\n"
-        "Indexes are 0-based like so: ^0^, ^1^, ^2^\n"
-        "Numbers wrap around their respective ranges.");
+    return QStringLiteral("Tallyloom V" TALLYLOOM_SHORT_VERSION
+                          "\n"
+                          "\u00A9 2026 The Tallyloom developers\n"
+                          "\n"
+                          "This program is for quick-and-dirty inserting of incremental\n"
+                          "numbers into repeating sections of text.\n"
+                          "\n"
+                          "Note:\n"
+                          "Indexes are 0-based like so: ^0^, ^1^, ^2^\n"
+                          "Numbers wrap around their respective ranges.");
 }
 
 // Shows a range entry, «1-12», and gives a screen reader its words, "1 to 12": read as it
@@ -55,9 +55,9 @@ void setRangeText(QListWidgetItem& item, const QString& entry) {
         return QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size()));
     };
     item.setData(Qt::AccessibleTextRole,
-                 range.from.empty() ? entry
-                                    : QStringLiteral("%1 to %2").arg(words(range.from),
-                                                                     words(range.to)));
+                 range.from.empty()
+                     ? entry
+                     : QStringLiteral("%1 to %2").arg(words(range.from), words(range.to)));
 }
 
 }  // namespace
@@ -104,6 +104,7 @@ void TTallyloomForm::createInputBox(QWidget* client) {
     GroupBox3 = placed(new QGroupBox(QStringLiteral("Input"), client), {147, 0, 441, 160},
                        QStringLiteral("Input"));
     InText = placed(new TMemo(GroupBox3), {2, 15, 437, 143}, QStringLiteral("Input"));
+    new FieldMarks(*InText);
 }
 
 void TTallyloomForm::createOutputBox(QWidget* client) {
@@ -140,6 +141,12 @@ void TTallyloomForm::connectHandlers() {
     connectGuarded(DelBtn, &QPushButton::clicked, this, [this] { DelBtnClick(); });
     connectGuarded(ListBox1, &QListWidget::itemSelectionChanged, this,
                    [this] { ListBox1Click(ListBox1); });
+    // The Input pane's marks follow the range list, whichever way it changes.
+    QAbstractItemModel* const ranges = ListBox1->model();
+    const auto remark = [this] { InText->findChild<FieldMarks*>()->setRanges(rangeEntries()); };
+    connectGuarded(ranges, &QAbstractItemModel::rowsInserted, this, remark);
+    connectGuarded(ranges, &QAbstractItemModel::rowsRemoved, this, remark);
+    connectGuarded(ranges, &QAbstractItemModel::dataChanged, this, remark);
 }
 
 void TTallyloomForm::chainTabOrder() {

@@ -7,8 +7,10 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include "DefaultErrorHandler.h"
+#include "FieldMarks.h"
 #include "FormDriver.h"
 #include "MemoryMap.h"
 #include "Sanitizers.h"
@@ -56,6 +58,21 @@ struct Fixture {
     TTallyloomForm form;
 };
 
+// The squiggled stretches of a pane, as its text's [begin, end) bytes.
+QList<QPair<qsizetype, qsizetype>> squiggles(TMemo* pane) {
+    QList<QPair<qsizetype, qsizetype>> marks;
+    const std::intptr_t length = pane->call(TMemo::SCI_GETLENGTH);
+    std::intptr_t at = 0;
+    while (at < length) {
+        const std::intptr_t end = pane->call(TMemo::SCI_INDICATOREND, FieldMarks::kIndicator, at);
+        if (pane->call(TMemo::SCI_INDICATORVALUEAT, FieldMarks::kIndicator, at) != 0) {
+            marks.append({at, end});
+        }
+        at = end > at ? end : length;
+    }
+    return marks;
+}
+
 }  // namespace
 
 class tst_TallyloomForm : public QObject {
@@ -91,6 +108,10 @@ private slots:
     void editOfMalformedEntryShowsErrorAndFreesTheDialog();
     void removeRenumbersTheRanges();
     void rangesAreReadAsFromToTo();
+    void mistypedFieldsAreSquiggledAsTheyAreTyped();
+    void squigglesFollowTheRanges();
+    void restingMouseExplainsTheField();
+    void restingCaretExplainsTheField();
     void buttonsFollowTheSelection();
     void doubleClickEditsTheSelectedEntry();
     void doubleClickOnEmptyListDoesNothing();
@@ -519,3 +540,57 @@ void tst_TallyloomForm::doubleClickOnEmptyListDoesNothing() {
 
 QTEST_MAIN(tst_TallyloomForm)
 #include "tst_TallyloomForm.moc"
+
+// Only what can give nothing is marked: blanks, a range the list lacks, a format of no kind, a
+// lone caret; a line break typed in the middle moves the marks with their fields.
+void tst_TallyloomForm::mistypedFieldsAreSquiggledAsTheyAreTyped() {
+    Fixture f({QStringLiteral("3-8"), QStringLiteral("10-12")});
+    f.form.InText->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(f.form.InText, QStringLiteral("^0^ ^0 * 5^ ^4^ ^1:3z^ ^1^ ^0"));
+    using Marks = QList<QPair<qsizetype, qsizetype>>;
+    QTRY_COMPARE(squiggles(f.form.InText), (Marks{{4, 11}, {12, 15}, {16, 22}, {27, 28}}));
+    f.form.InText->call(TMemo::SCI_GOTOPOS, 12);
+    QTest::keyClick(f.form.InText, Qt::Key_Return);
+    QTRY_COMPARE(squiggles(f.form.InText), (Marks{{4, 11}, {13, 16}, {17, 23}, {28, 29}}));
+    QTest::keyClick(f.form.InText, Qt::Key_Backspace);
+    QTRY_COMPARE(squiggles(f.form.InText), (Marks{{4, 11}, {12, 15}, {16, 22}, {27, 28}}));
+}
+
+void tst_TallyloomForm::squigglesFollowTheRanges() {
+    Fixture f({QStringLiteral("1-2"), QStringLiteral("5-6")}, QStringLiteral("^0^\n^1^"));
+    using Marks = QList<QPair<qsizetype, qsizetype>>;
+    QCOMPARE(squiggles(f.form.InText), Marks{});
+    f.selectRange(1);
+    QTest::mouseClick(f.form.DelBtn, Qt::LeftButton);
+    QCOMPARE(squiggles(f.form.InText), (Marks{{4, 7}}));
+    f.form.InText->setUtf8Text("^2^ ^0^");  // a new text is marked whole
+    QCOMPARE(squiggles(f.form.InText), (Marks{{0, 3}}));
+    f.form.ListBox1->addItems({QStringLiteral("1-1"), QStringLiteral("1-1")});
+    QCOMPARE(squiggles(f.form.InText), Marks{});
+}
+
+// The tip reads the field under a resting mouse, and says nothing away from the fields.
+void tst_TallyloomForm::restingMouseExplainsTheField() {
+    Fixture f({QStringLiteral("3-8")}, QStringLiteral("text ^0*5^ ^0:3z^"));
+    TMemo* pane = f.form.InText;
+    const auto pointAt = [&](std::intptr_t position) {
+        return QPoint(static_cast<int>(pane->call(TMemo::SCI_POINTXFROMPOSITION, 0, position)) + 2,
+                      static_cast<int>(pane->call(TMemo::SCI_POINTYFROMPOSITION, 0, position)) + 4);
+    };
+    QTest::mouseMove(pane->viewport(), pointAt(7));
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("range 0 (3 to 8) times 5: 15, 20, 25, \u2026"));
+    QTest::mouseMove(pane->viewport(), pointAt(14));
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("'3z' is not a format"));
+    QTest::mouseMove(pane->viewport(), pointAt(1));
+    QTRY_VERIFY(!QToolTip::isVisible());
+}
+
+// Keyboard users get the same tip once the caret rests in a field after typing.
+void tst_TallyloomForm::restingCaretExplainsTheField() {
+    Fixture f({QStringLiteral("3-8"), QStringLiteral("10-12")});
+    f.form.InText->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(f.form.InText, QStringLiteral("^4^"));
+    QTRY_COMPARE(QToolTip::text(),
+                 QStringLiteral("there is no range 4: the list has ranges 0 and 1"));
+    QVERIFY(QToolTip::isVisible());
+}

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FieldExplainer.h"
+
+namespace tally {
+
+class TMemo;
+
+// The Input pane's explanations: a squiggle under each field that can give only the empty text
+// (and each caret with no closing caret), and a tool tip that says what a field is when the
+// mouse rests on it, or when the caret has rested in it for a second after typing. Only the
+// lines an edit touched are marked again, so typing stays quick in a long template.
+class FieldMarks : public QObject {
+    Q_OBJECT
+
+public:
+    // The squiggle's indicator: the first of those the editor leaves to its users.
+    static constexpr int kIndicator = 8;
+
+    explicit FieldMarks(TMemo& pane);
+
+    // Marks the whole text anew for the ranges of the range list.
+    void setRanges(std::vector<std::string> ranges);
+
+    // What the tip says of the field around the byte at `position`; nothing where no field is.
+    std::optional<QString> explanationAt(std::intptr_t position);
+
+private:
+    void edited(int position, int modification, int length, int linesAdded);
+    void markEdited();
+    void markLines(std::intptr_t first, std::intptr_t last);
+    void markAll();
+    void showTip(std::intptr_t position, QPoint where);
+    void showTipAtCaret();
+
+    TMemo& pane_;
+    FieldExplainer explainer_;
+    // The lines edits touched since they were last marked; none while first > last.
+    std::intptr_t firstEdited_ = 0;
+    std::intptr_t lastEdited_ = -1;
+    QTimer caretRest_;
+};
+
+}  // namespace tally
