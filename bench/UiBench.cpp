@@ -3,7 +3,8 @@
 // case (L) beside the cheapest fill the pane's API offers for text that already exists (one
 // SCI_SETTEXT into a fresh pane), and a tenth of it (M, beside a QPlainTextEdit filled one line
 // at a time); the peak memory of the process, and keystroke-to-repaint in the input pane after
-// case L. `--fill-cost` instead measures what the pane costs a line, for TMemo::fillCost.
+// case L, then fields typed into a 10,000-line template and a range added beside it, with the
+// marks of the Input pane. `--fill-cost` instead measures what the pane costs a line, for TMemo::fillCost.
 #include <Qsci/qsciglobal.h>
 
 #include <QApplication>
@@ -89,15 +90,21 @@ struct Latency {
     double worst;
 };
 
-// Keystrokes at the end of a pane, each to its repaint.
-Latency typingLatency(TMemo& pane) {
+// Keystrokes at `position` of a pane (its end where negative), each to its repaint with what
+// it made the program do after it (the input pane's marks).
+Latency typingLatency(TMemo& pane, std::intptr_t position, std::string_view keys) {
     pane.setFocus();
-    pane.SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+    if (position < 0) {
+        pane.SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+    } else {
+        pane.call(TMemo::SCI_GOTOPOS, static_cast<std::uintptr_t>(position));
+    }
     std::vector<double> samples;
     for (int key = 0; key < 60; ++key) {
         QElapsedTimer timer;
         timer.start();
-        QTest::keyClick(&pane, static_cast<char>('a' + key % 26));
+        QTest::keyClick(&pane, keys[static_cast<std::size_t>(key) % keys.size()]);
+        QCoreApplication::processEvents();
         pane.viewport()->repaint();
         samples.push_back(seconds(timer));
     }
@@ -159,7 +166,7 @@ int main(int argc, char** argv) {
         "(goal <= 0.5x)\n",
         referenceSeconds, largeSeconds / referenceSeconds);
     for (const auto& [name, pane] : {std::pair{"input", form.InText}, {"output", form.OutText}}) {
-        const Latency typing = typingLatency(*pane);
+        const Latency typing = typingLatency(*pane, -1, "abcdefghijklmnopqrstuvwxyz");
         std::printf(
             "typing after case L, at the end of the %s pane: keystroke to repaint median %.2f "
             "ms, worst %.2f ms (goal < 16 ms)\n",
@@ -172,5 +179,24 @@ int main(int argc, char** argv) {
     std::printf(
         "case M: ours %.3f s, QPlainTextEdit line by line %.3f s, %.0fx faster (goal >= 30x)\n",
         mediumSeconds, naiveSeconds, naiveSeconds / mediumSeconds);
+
+    // Fields typed into the middle of a long template: each keystroke marks its line again.
+    std::string longTemplate;
+    for (int line = 0; line < 10'000; ++line) {
+        longTemplate += "INSERT INTO t VALUES (^0^, ^1*5^, '^0:[a,b]^', ^2^);\n";
+    }
+    form.InText->setUtf8Text(longTemplate);
+    const Latency fields =
+        typingLatency(*form.InText, static_cast<std::intptr_t>(longTemplate.size() / 2), "^0:x^ ");
+    std::printf(
+        "typing fields into a 10,000-line template, marks included: keystroke to repaint median "
+        "%.2f ms, worst %.2f ms (goal < 16 ms)\n",
+        fields.median * 1e3, fields.worst * 1e3);
+    QElapsedTimer timer;
+    timer.start();
+    form.ListBox1->addItem(QStringLiteral("1-3"));  // ^2^ now has its range: every line anew
+    form.InText->viewport()->repaint();
+    std::printf("a range added beside that template, to its marks repainted: %.2f ms\n",
+                seconds(timer) * 1e3);
     return 0;
 }
