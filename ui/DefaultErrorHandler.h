@@ -33,8 +33,10 @@ void guarded(Body&& body) noexcept {
 
 // Connects `signal` to `handler`, running the handler through `guarded`.
 template <class Sender, class Signal, class Handler>
-void connectGuarded(Sender* sender, Signal signal, QObject* context, Handler handler) {
-    QObject::connect(sender, signal, context, [handler] { guarded(handler); });
+void connectGuarded(Sender* sender, Signal signal, QObject* context, Handler handler,
+                    Qt::ConnectionType type = Qt::AutoConnection) {
+    QObject::connect(
+        sender, signal, context, [handler] { guarded(handler); }, type);
 }
 
 }  // namespace tally

@@ -16,11 +16,11 @@ class TEditForm : public QDialog {
 public:
     explicit TEditForm(QWidget* parent = nullptr);
 
-    TSpinEdit* SpinEdit1;    // the lower bound
-    QLabel* Label2;          // "To"
-    TSpinEdit* SpinEdit2;    // the upper bound
-    QPushButton* Button1;    // "Ok"
-    QPushButton* Button2;    // "Cancel"
+    TSpinEdit* SpinEdit1;  // the lower bound
+    QLabel* Label2;        // "To"
+    TSpinEdit* SpinEdit2;  // the upper bound
+    QPushButton* Button1;  // "Ok"
+    QPushButton* Button2;  // "Cancel"
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TallyloomU1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QGroupBox>
@@ -23,6 +24,7 @@
 #include "MessageDialog.h"
 #include "RangeEntry.h"
 #include "TMemo.h"
+#include "TPanel.h"
 #include "TSpinEdit.h"
 #include "Version.h"
 
@@ -114,8 +116,7 @@ void TTallyloomForm::createOutputBox(QWidget* client) {
 }
 
 void TTallyloomForm::createPanel(QWidget* client) {
-    Panel1 = placed(new QFrame(client), {0, 318, 588, 26}, QStringLiteral("Run"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1 = placed(new TPanel(client), {0, 318, 588, 26}, QStringLiteral("Run"));
     Button2 = makeButton(QStringLiteral("Go!"), Panel1, {4, 6, 75, 15});
     Label1 = makeLabel(QStringLiteral("Iterations"), Panel1, {90, 6});
     LoopSelect = placed(new TSpinEdit(Panel1), {136, 2, 121, 22}, QStringLiteral("Iterations"));
@@ -134,8 +135,12 @@ void TTallyloomForm::createMenu() {
 
 void TTallyloomForm::connectHandlers() {
     connectGuarded(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connectGuarded(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
-    connectGuarded(About1, &QAction::triggered, this, [this] { About1Click(); });
+    // The menu commands run once their trigger has returned: a screen reader's "press" waits
+    // for its answer, and the About box is modal.
+    connectGuarded(
+        Exit1, &QAction::triggered, this, [this] { Exit1Click(); }, Qt::QueuedConnection);
+    connectGuarded(
+        About1, &QAction::triggered, this, [this] { About1Click(); }, Qt::QueuedConnection);
     connectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connectGuarded(EditBtn, &QPushButton::clicked, this, [this] { EditBtnClick(); });
     connectGuarded(DelBtn, &QPushButton::clicked, this, [this] { DelBtnClick(); });
@@ -226,9 +231,31 @@ void TTallyloomForm::Button2Click() {
     } catch (...) {
         // The lines of the passes made before the error stay in the output.
         pane.finish();
+        announceOutput();
         throw;
     }
     pane.finish();
+    announceOutput();
+}
+
+void TTallyloomForm::announceOutput() {
+    // The pane's text came in one step, with no edit notices: a screen reader is told of it
+    // here, of its start only, since a run of megabytes would keep it talking for hours.
+    constexpr std::size_t kAnnouncedBytes = 4096;
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    std::string_view text = OutText->utf8Text();
+    if (text.size() > kAnnouncedBytes) {
+        std::size_t end = kAnnouncedBytes;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0U) == 0x80U) {
+            --end;  // not in the middle of a character
+        }
+        text = text.substr(0, end);
+    }
+    QAccessibleTextInsertEvent inserted(
+        OutText, 0, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    QAccessible::updateAccessibility(&inserted);
 }
 
 void TTallyloomForm::Exit1Click() { close(); }

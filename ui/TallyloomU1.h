@@ -11,7 +11,6 @@
 #include "CounterTable.h"
 
 class QAction;
-class QFrame;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -21,6 +20,7 @@ class QPushButton;
 namespace tally {
 class TEditForm;
 class TMemo;
+class TPanel;
 class TSpinEdit;
 
 // The main window: the range list, the input and output panes, the iteration count and "Go!".
@@ -48,7 +48,7 @@ public:
     TMemo* InText;          // the template lines
     QGroupBox* GroupBox2;   // "Output"
     TMemo* OutText;         // the run's output
-    QFrame* Panel1;         // the raised bar at the bottom
+    TPanel* Panel1;         // the raised bar at the bottom
     QPushButton* Button2;   // "Go!"
     QLabel* Label1;         // "Iterations"
     TSpinEdit* LoopSelect;  // the iteration count
@@ -85,6 +85,7 @@ private:
     void updateRangeButtons();
     std::optional<QString> refusalFor(std::uint64_t bytes, std::uint64_t lines) const;
     QString cliRanges() const;
+    void announceOutput();
     std::optional<QString> askForRange(const QString& caption, const QString* entry);
     void centreOnWindow(TEditForm& dialog) const;
 

@@ -17,6 +17,7 @@
 #include "MessageRecorder.h"
 #include "TApplication.h"
 #include "TMemo.h"
+#include "TPanel.h"
 #include "TSpinEdit.h"
 #include "TallyloomU1.h"
 #include "TestWindows.h"
@@ -98,6 +99,7 @@ private slots:
 
     void pasteKeepsEverythingAfterANulByte();
     void screenReaderGetsThePanesTextOnceActive();
+    void panelIsNoWindowToAScreenReader();
     void largeOutputIsMadeInHugePages_data();
     void largeOutputIsMadeInHugePages();
 
@@ -214,7 +216,9 @@ void tst_TallyloomForm::aboutBox() {
     Fixture f;
     MessageRecorder recorder;
     f.form.About1->trigger();
-    QCOMPARE(recorder.messages.size(), 1);
+    // The trigger returns first, as a screen reader's "press" needs; then the box opens.
+    QCOMPARE(recorder.messages.size(), 0);
+    QTRY_COMPARE(recorder.messages.size(), 1);
     const MessageDialog::Message& about = recorder.messages.front();
     QCOMPARE(about.caption, QStringLiteral("About"));
     QCOMPARE(about.icon, MessageDialog::Icon::Information);
@@ -236,7 +240,8 @@ void tst_TallyloomForm::aboutBox() {
 void tst_TallyloomForm::exitClosesTheWindow() {
     Fixture f;
     f.form.Exit1->trigger();
-    QVERIFY(!f.form.isVisible());
+    QVERIFY(f.form.isVisible());
+    QTRY_VERIFY(!f.form.isVisible());
 }
 
 void tst_TallyloomForm::errorBoxShowsMessageAndKeepsOutput() {
@@ -316,6 +321,13 @@ void tst_TallyloomForm::screenReaderGetsThePanesTextOnceActive() {
     QCOMPARE(full->textInterface()->text(0, full->textInterface()->characterCount()),
              QStringLiteral("line\nline\n"));
     QVERIFY(f.form.OutText->SendScintilla(QsciScintilla::SCI_GETMODEVENTMASK) != 0);
+}
+
+void tst_TallyloomForm::panelIsNoWindowToAScreenReader() {
+    Fixture f;
+    QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(f.form.Panel1);
+    QCOMPARE(panel->role(), QAccessible::Pane);
+    QCOMPARE(panel->text(QAccessible::Name), QStringLiteral("Run"));
 }
 
 void tst_TallyloomForm::largeOutputIsMadeInHugePages_data() {
