@@ -335,13 +335,14 @@ void TTallyloomForm::EditBtnClick() {
 }
 
 void TTallyloomForm::DelBtnClick() {
-    if (const auto row = selectedRange()) {
-        delete ListBox1->takeItem(*row);
-    }
-    // Remove is about to be disabled: the focus goes back to the list, not on to the next
-    // control, where a keyboard or screen-reader user would lose their place.
+    // Remove may be disabled by the deletion itself (the last range gone leaves nothing
+    // selected): the focus goes back to the list first, not on to the next control, where a
+    // keyboard or screen-reader user would lose their place.
     if (DelBtn->hasFocus()) {
         ListBox1->setFocus(Qt::OtherFocusReason);
+    }
+    if (const auto row = selectedRange()) {
+        delete ListBox1->takeItem(*row);
     }
     // Nothing stays selected after a deletion; Qt's list would move on to a neighbour.
     ListBox1->selectionModel()->clear();

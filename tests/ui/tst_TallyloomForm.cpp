@@ -109,6 +109,7 @@ private slots:
     void editOpensWithTheEntryAndReplacesItInPlace();
     void editOfMalformedEntryShowsErrorAndFreesTheDialog();
     void removeRenumbersTheRanges();
+    void removingTheLastRangeKeepsTheFocusOnTheList();
     void rangesAreReadAsFromToTo();
     void mistypedFieldsAreSquiggledAsTheyAreTyped();
     void squigglesFollowTheRanges();
@@ -481,6 +482,22 @@ void tst_TallyloomForm::removeRenumbersTheRanges() {
     QVERIFY(!f.form.DelBtn->isEnabled());
     f.go(QStringLiteral("3"));
     QCOMPARE(f.output(), QStringLiteral("5\n6\n5\n"));
+}
+
+// The last range gone, nothing is selected and Remove disables itself as it runs: the focus
+// must not pass through the next control on its way back to the list.
+void tst_TallyloomForm::removingTheLastRangeKeepsTheFocusOnTheList() {
+    Fixture f({QStringLiteral("1-2")});
+    f.selectRange(0);
+    f.form.DelBtn->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> focused;
+    QObject recorder;  // the connection goes with it
+    connect(qApp, &QApplication::focusChanged, &recorder,
+            [&](QWidget*, QWidget* now) { focused.append(now); });
+    QTest::keyClick(f.form.DelBtn, Qt::Key_Space);
+    QTRY_COMPARE(QApplication::focusWidget(), f.form.ListBox1);
+    QCOMPARE(focused, QList<QWidget*>{f.form.ListBox1});
+    QVERIFY(f.ranges().isEmpty());
 }
 
 // A range added or edited in the window is shown «1-12» and read "1 to 12"; read as it stands,

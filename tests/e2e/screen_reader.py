@@ -1,0 +1,196 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Reads the running program through AT-SPI, as a screen reader does: each control's role, name
+and value, the range dialog's fields, a field's tool tip, the text-inserted event after Go!, the
+focus after Remove, and About... and Exit answering their press at once. Keys go in through
+xdotool, as a person's would.
+Usage: screen_reader.py PID (the program's)"""
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+INT32_MIN, INT32_MAX = -(2**31), 2**31 - 1
+
+# The main window: role, name, and (value, minimum, maximum) where the control has them.
+WINDOW = [
+    ("frame", "Tallyloom", None),
+    ("panel", "Replacement Table", None),
+    ("list", "Replacement Table", None),
+    ("push button", "Add", None),
+    ("push button", "Edit", None),
+    ("push button", "Remove", None),
+    ("panel", "Input", None),
+    ("text", "Input", None),
+    ("panel", "Output", None),
+    ("text", "Output", None),
+    ("panel", "Run", None),
+    ("push button", "Go!", None),
+    ("label", "Iterations", None),
+    ("spin button", "Iterations", (1, 1, 9999)),
+    ("menu item", "Exit", None),
+    ("menu item", "About...", None),
+]
+
+DIALOG = [
+    ("dialog", "Add Number Range", None),
+    ("spin button", "From", (0, INT32_MIN, INT32_MAX)),
+    ("label", "To", None),
+    ("spin button", "To", (0, INT32_MIN, INT32_MAX)),
+    ("push button", "Ok", None),
+    ("push button", "Cancel", None),
+]
+
+inserted = []  # the texts of text-inserted events from the Output pane
+
+
+def fail(message):
+    print(f"FAIL: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def wait_for(what, found, seconds=60):
+    """Polls `found`, delivering AT-SPI events meanwhile, until it gives something."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        while GLib.MainContext.default().iteration(False):
+            pass
+        result = found()
+        if result:
+            return result
+        time.sleep(0.05)
+    fail(f"no {what} within {seconds} s")
+
+
+def nodes(root):
+    stack = [root]
+    while stack:
+        node = stack.pop()
+        if node is not None:
+            yield node
+            stack.extend(node)
+
+
+def find(root, role, name):
+    return next((n for n in nodes(root) if n.getRoleName() == role and n.name == name), None)
+
+
+def application(pid):
+    return next((a for a in pyatspi.Registry.getDesktop(0)
+                 if a is not None and a.get_process_id() == pid), None)
+
+
+def value_of(node):
+    value = node.queryValue()
+    return (value.currentValue, value.minimumValue, value.maximumValue)
+
+
+def check_table(root, table):
+    for role, name, value in table:
+        node = wait_for(f"{role} «{name}»", lambda: find(root, role, name))
+        if value is not None and value_of(node) != value:
+            fail(f"{role} «{name}» reports {value_of(node)}, not {value}")
+
+
+def keys(*names):
+    subprocess.run(["xdotool", "key", "--delay", "60", *names], check=True)
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "60", text], check=True)
+
+
+def focus_window():
+    subprocess.run(["xdotool", "search", "--sync", "--name", "^Tallyloom$", "windowfocus",
+                    "--sync"], check=True, timeout=60)
+    time.sleep(0.3)
+
+
+def focused(node):
+    return node.getState().contains(pyatspi.STATE_FOCUSED)
+
+
+def record_insertion(event):
+    if event.source is not None and event.source.name == "Output":
+        inserted.append(event.any_data)
+
+
+def main():
+    pid = int(sys.argv[1])
+    app = wait_for("application", lambda: application(pid))
+    check_table(app, WINDOW)
+    frames = [n.name for n in nodes(app) if n.getRoleName() == "frame"]
+    if frames != ["Tallyloom"]:
+        fail(f"windows to a reader: {frames}")
+    window = find(app, "frame", "Tallyloom")
+    ranges = find(window, "list", "Replacement Table")
+
+    # Add «1-3» through the dialog, read as the window's own fields are.
+    focus_window()
+    wait_for("the range list focused", lambda: focused(ranges))
+    keys("Tab", "Return")
+    check_table(app, DIALOG)
+    dialog = find(app, "dialog", "Add Number Range")
+    to_label = find(dialog, "label", "To")
+    targets = [t.name for r in to_label.getRelationSet()
+               if r.getRelationType() == pyatspi.RELATION_LABEL_FOR
+               for t in (r.getTarget(i) for i in range(r.getNTargets()))]
+    if targets != ["To"]:
+        fail(f"«To» labels {targets}")
+    type_text("1")
+    keys("Tab")
+    type_text("3")
+    keys("Tab", "Return")
+    wait_for("the range «1-3», read as words",
+             lambda: [c.name for c in ranges] == ["1 to 3"])
+
+    # A mistyped field explains itself where the caret rests.
+    focus_window()  # with no window manager, the closed dialog hands nothing back
+    keys("Tab", "Tab")  # output pane, input pane
+    type_text("^0^ ^4^")
+    tip = "there is no range 4: the list has range 0"
+    wait_for("the field's tool tip", lambda: next((n for n in nodes(app) if n.name == tip), None))
+
+    # Two iterations set through the value interface, then Go! pressed through its action.
+    iterations = find(window, "spin button", "Iterations")
+    iterations.queryValue().currentValue = 2
+    if value_of(iterations)[0] != 2:
+        fail(f"Iterations took no value: {value_of(iterations)}")
+    pyatspi.Registry.registerEventListener(record_insertion, "object:text-changed:insert")
+    find(window, "push button", "Go!").queryAction().doAction(0)
+    wait_for("the output's text-inserted event", lambda: "1 \n2 \n" in inserted)
+    output = find(window, "text", "Output").queryText()
+    if output.caretOffset != output.characterCount:
+        fail(f"the caret at {output.caretOffset} of {output.characterCount}")
+    # A large output is told by its start only.
+    iterations.queryValue().currentValue = 5000
+    find(window, "push button", "Go!").queryAction().doAction(0)
+    start = ("1 \n2 \n3 \n" * 5000)[:4096]
+    wait_for("the start of a large output told", lambda: start in inserted)
+
+    # Remove, pressed from the keyboard, leaves the focus on the list.
+    keys("shift+Tab", "shift+Tab", "shift+Tab")  # output pane, Add, the list
+    wait_for("the range list focused", lambda: focused(ranges))
+    type_text("1")  # the range that starts so is selected
+    keys("Tab", "Tab", "Tab")  # Add, Edit, Remove
+    remove = find(window, "push button", "Remove")
+    wait_for("Remove focused", lambda: focused(remove))
+    keys("space")
+    wait_for("the range list focused after Remove", lambda: focused(ranges))
+    if focused(find(window, "text", "Output")):
+        fail("the Output pane has the focus")
+
+    # About... answers its press at once; its box opens after.
+    started = time.monotonic()
+    find(app, "menu item", "About...").queryAction().doAction(0)
+    if time.monotonic() - started > 5:
+        fail("About... held its press")
+    wait_for("the About box", lambda: find(app, "alert", "About"))
+    keys("Return")
+    wait_for("the About box closed", lambda: find(app, "alert", "About") is None)
+    find(app, "menu item", "Exit").queryAction().doAction(0)
+    wait_for("the program gone", lambda: application(pid) is None)
+
+
+main()
