@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # windows_resources(TARGET FILE_NAME DESCRIPTION): the icon, the version information made from the
-# one version, and the manifest (per-monitor DPI awareness, UTF-8 as the active code page, common
-# controls 6) compiled into a Windows executable. Does nothing elsewhere.
+# one version, and the manifest (per-monitor DPI awareness, UTF-8 as the active code page)
+# compiled into a Windows executable. Does nothing elsewhere.
 function(windows_resources target file_name description)
     if(NOT WIN32)
         return()

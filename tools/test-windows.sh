@@ -35,6 +35,13 @@ for suite in "$build"/tests/engine/*.exe "$build"/tests/platform/*.exe; do
     check "suite: $(basename "$suite")" "$wine" "$suite" --gtest_brief=1
 done
 
+# Screen readers reach the window through Qt's UI Automation bridge, part of the static platform
+# plugin; the manifest asks for no themed system controls.
+check "accessibility: the UI Automation bridge is linked" sh -c \
+    "x86_64-w64-mingw32-nm -C '$build/app/Tallyloom.exe' | grep -q QWindowsUiaMainProvider"
+check "manifest: no common controls 6" sh -c \
+    "! grep -q Microsoft.Windows.Common-Controls '$build/app/Tallyloom.exe'"
+
 wrapper tallyloom-cli "$build/cli/tallyloom-cli.exe"
 wrapper Tallyloom "$build/app/Tallyloom.exe"
 SYSTEM=windows VERSION=$version "$source/tests/cli/cli_process.sh" "$work/tallyloom-cli" \

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the README's pictures of the Input pane's explanations: a squiggle under mistyped fields
 # and the tip over a field, both from the real program under Xvfb with a window manager.
-# Usage: tools/screenshots.sh PROGRAM OUTPUT_DIR (runs itself under xvfb-run)
+# Usage: tools/make-field-screenshots.sh PROGRAM OUTPUT_DIR (runs itself under xvfb-run)
 set -euo pipefail
 
 program=$(realpath "$1")
