@@ -43,6 +43,7 @@ DIALOG = [
 ]
 
 inserted = []  # the texts of text-inserted events from the Output pane
+value_changes = []  # the names of the controls that told of a new value
 
 
 def fail(message):
@@ -77,8 +78,13 @@ def find(root, role, name):
 
 
 def application(pid):
-    return next((a for a in pyatspi.Registry.getDesktop(0)
-                 if a is not None and a.get_process_id() == pid), None)
+    for app in pyatspi.Registry.getDesktop(0):
+        try:
+            if app is not None and app.get_process_id() == pid:
+                return app
+        except GLib.Error:
+            pass  # an application on its way out
+    return None
 
 
 def value_of(node):
@@ -114,6 +120,11 @@ def focused(node):
 def record_insertion(event):
     if event.source is not None and event.source.name == "Output":
         inserted.append(event.any_data)
+
+
+def record_value_change(event):
+    if event.source is not None:
+        value_changes.append(event.source.name)
 
 
 def main():
@@ -154,9 +165,12 @@ def main():
 
     # Two iterations set through the value interface, then Go! pressed through its action.
     iterations = find(window, "spin button", "Iterations")
+    pyatspi.Registry.registerEventListener(record_value_change,
+                                           "object:property-change:accessible-value")
     iterations.queryValue().currentValue = 2
     if value_of(iterations)[0] != 2:
         fail(f"Iterations took no value: {value_of(iterations)}")
+    wait_for("the new value told", lambda: "Iterations" in value_changes)
     pyatspi.Registry.registerEventListener(record_insertion, "object:text-changed:insert")
     find(window, "push button", "Go!").queryAction().doAction(0)
     wait_for("the output's text-inserted event", lambda: "1 \n2 \n" in inserted)
