@@ -13,4 +13,8 @@ function(windows_resources target file_name description)
     configure_file(${PROJECT_SOURCE_DIR}/resources/windows/tallyloom.rc.in
                    ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc @ONLY)
     target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
+    # The resource compiler's dependencies are not scanned: a changed manifest or icon would
+    # leave the old one in the executable.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}.rc PROPERTIES OBJECT_DEPENDS
+        "${RC_MANIFEST};${PROJECT_SOURCE_DIR}/resources/icons/tallyloom.ico")
 endfunction()
