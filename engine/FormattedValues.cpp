@@ -24,7 +24,8 @@ const FieldValue* FormattedValues::add(std::uint32_t entry, const ParsedField& w
     field.entry = entry;
     field.wanted = wanted;
     field.wanted.name = {};  // the entry's, and the template's text need not outlive it
-    field.buffer = PaddedText(bound);
+    field.keepsTexts = wanted.kind->keepsTexts();
+    field.buffer = PaddedText(field.keepsTexts ? 0 : bound);
     field.showText({});
     byText_.emplace(hash, Alike{&field, before, after});
     return &field.value;
@@ -40,7 +41,8 @@ void FormattedValues::formatAll(const std::vector<const FieldValue*>& values) {
         } else if (*shown.number != field.shown) {
             // A value shown the pass before is left as it is: ^0/2^ takes 236 M instructions
             // for 1,000,000 passes where updating it each pass took 263 M (callgrind).
-            if (field.wanted.kind->update(field.end(), field.shown, *shown.number)) {
+            if (!field.keepsTexts &&
+                field.wanted.kind->update(field.end(), field.shown, *shown.number)) {
                 field.shown = *shown.number;
             } else {
                 field.showNumber(*shown.number);
@@ -56,8 +58,12 @@ void FormattedValues::Field::showText(std::string_view text) {
 }
 
 void FormattedValues::Field::showNumber(std::int64_t number) {
-    const char* const start = wanted.kind->writeBefore(end(), number);
-    value.text = std::string_view(start, static_cast<std::size_t>(end() - start));
+    if (keepsTexts) {
+        value.text = wanted.kind->keptText(number);
+    } else {
+        const char* const start = wanted.kind->writeBefore(end(), number);
+        value.text = std::string_view(start, static_cast<std::size_t>(end() - start));
+    }
     shown = number;
     showsNumber = true;
 }

@@ -48,6 +48,7 @@ private:
         FieldValue value{};
         std::int64_t shown = 0;  // the number `value` shows, where showsNumber
         bool showsNumber = false;
+        bool keepsTexts = false;  // the kind's, which `value` then views
 
         char* end() { return buffer.data() + buffer.size(); }
         void showText(std::string_view text);

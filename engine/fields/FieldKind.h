@@ -35,6 +35,14 @@ public:
         return false;
     }
 
+    // Whether keptText() gives every text: a kind that keeps its texts whole (a list's items
+    // that need no padding) hands them out, where writing a copy each pass would cost more.
+    virtual bool keepsTexts() const { return false; }
+
+    // The text of `value`, followed by kCopyPadding bytes that may be read; asked only where
+    // keepsTexts().
+    virtual std::string_view keptText(std::int64_t /*value*/) const { return {}; }
+
     // What the field shows, in a few words that follow a value's name in an explanation ("in
     // Roman numerals"); empty where plain decimal says it all.
     virtual std::string describe() const = 0;

@@ -8,6 +8,7 @@
 
 #include "FieldKind.h"
 #include "FormatHead.h"
+#include "PaddedText.h"
 
 namespace tally {
 namespace {
@@ -17,16 +18,20 @@ public:
     // The items are kept end to end in one text, each known by where it starts, so that a list
     // costs little more than its own text however short its items; they are padded as they are
     // shown (kept padded, a width of 9999 in a four-byte fill would make every item 40 KB).
-    ListKind(const FormatHead& head, std::string_view inside) : head_(head), text_(inside) {
-        starts_.reserve(static_cast<std::size_t>(std::count(text_.begin(), text_.end(), ',')) + 2);
+    ListKind(const FormatHead& head, std::string_view inside) : head_(head) {
+        starts_.reserve(static_cast<std::size_t>(std::count(inside.begin(), inside.end(), ',')) +
+                        2);
         starts_.push_back(0);
-        for (std::size_t comma = text_.find(','); comma != std::string::npos;
-             comma = text_.find(',', comma + 1)) {
+        for (std::size_t comma = inside.find(','); comma != std::string_view::npos;
+             comma = inside.find(',', comma + 1)) {
             // Less the commas before it, which go.
             starts_.push_back(static_cast<std::uint32_t>(comma + 1 - starts_.size()));
         }
-        text_.erase(std::remove(text_.begin(), text_.end(), ','), text_.end());
-        starts_.push_back(static_cast<std::uint32_t>(text_.size()));  // the end of the last
+        std::string items(inside);
+        items.erase(std::remove(items.begin(), items.end(), ','), items.end());
+        starts_.push_back(static_cast<std::uint32_t>(items.size()));  // the end of the last
+        text_.assign(items);
+        unpadded_ = head_.width == 0 || isEveryItemWide();
     }
 
     // The widest item the values can pick: every item once the values are as many.
@@ -50,6 +55,13 @@ public:
         return "picking from " + std::to_string(count) + (count == 1 ? " item" : " items");
     }
 
+    // Items shown as they stand are handed out: the list row of bench/cli-vs-peers.sh takes
+    // 349 M instructions for 1,000,000 passes where copying the item each pass took 411 M
+    // (callgrind).
+    bool keepsTexts() const override { return unpadded_; }
+
+    std::string_view keptText(std::int64_t value) const override { return itemAt(indexOf(value)); }
+
     char* writeBefore(char* end, std::int64_t value) const override {
         const std::string_view item = itemAt(indexOf(value));
         // Characters are counted only where a width may call for padding.
@@ -67,9 +79,19 @@ private:
         return {text_.data() + starts_[index], starts_[index + 1] - starts_[index]};
     }
 
+    bool isEveryItemWide() const {
+        for (std::size_t index = 0; index + 1 < starts_.size(); ++index) {
+            if (head_.paddingFor(characterCount(itemAt(index))) != 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     FormatHead head_;
-    std::string text_;
+    PaddedText text_;
     std::vector<std::uint32_t> starts_;  // and the end of the last item
+    bool unpadded_ = true;               // no item needs padding
 };
 
 }  // namespace
