@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tally {
 
@@ -18,6 +19,10 @@ class PaddedText {
 public:
     PaddedText() : storage_(kCopyPadding, '\0') {}
     explicit PaddedText(std::string_view text) : PaddedText() { assign(text); }
+    // Takes `text` over and pads it: no copy where it has room for the padding.
+    explicit PaddedText(std::string&& text) : storage_(std::move(text)) {
+        storage_.append(kCopyPadding, '\0');
+    }
     // `size` blanks, to be written over in place.
     explicit PaddedText(std::size_t size) : storage_(size + kCopyPadding, ' ') {}
 

@@ -3,6 +3,8 @@
 // value mod (number of items), rounded down as Python's % does, so -1 is the last item. An item
 // is any text without "," or "]", the empty one too; «[]» is one empty item.
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,19 +20,24 @@ public:
     // The items are kept end to end in one text, each known by where it starts, so that a list
     // costs little more than its own text however short its items; they are padded as they are
     // shown (kept padded, a width of 9999 in a four-byte fill would make every item 40 KB).
-    ListKind(const FormatHead& head, std::string_view inside) : head_(head) {
-        starts_.reserve(static_cast<std::size_t>(std::count(inside.begin(), inside.end(), ',')) +
-                        2);
-        starts_.push_back(0);
-        for (std::size_t comma = inside.find(','); comma != std::string_view::npos;
-             comma = inside.find(',', comma + 1)) {
-            // Less the commas before it, which go.
-            starts_.push_back(static_cast<std::uint32_t>(comma + 1 - starts_.size()));
+    ListKind(const FormatHead& head, std::string_view inside)
+        : head_(head),
+          count_(static_cast<std::size_t>(std::count(inside.begin(), inside.end(), ',')) + 1) {
+        while (shift_ > 0 && !blocksFit(inside)) {
+            --shift_;
         }
-        std::string items(inside);
-        items.erase(std::remove(items.begin(), items.end(), ','), items.end());
-        starts_.push_back(static_cast<std::uint32_t>(items.size()));  // the end of the last
-        text_.assign(items);
+        anchors_.reserve((count_ >> shift_) + 1);
+        offsets_.reserve(count_ + 1);
+        forEachStart(inside, [&](std::size_t index, std::size_t start) {
+            if ((index & blockMask()) == 0) {
+                anchors_.push_back(static_cast<std::uint32_t>(start));
+            }
+            offsets_.push_back(static_cast<std::uint16_t>(start - anchors_.back()));
+        });
+        std::string items;
+        items.reserve(inside.size() + 1 - count_ + kCopyPadding);
+        std::remove_copy(inside.begin(), inside.end(), std::back_inserter(items), ',');
+        text_ = PaddedText(std::move(items));
         unpadded_ = head_.width == 0 || isEveryItemWide();
     }
 
@@ -39,7 +46,7 @@ public:
         if (values.empty()) {
             return 0;
         }
-        const auto count = static_cast<std::uint64_t>(starts_.size() - 1);
+        const auto count = static_cast<std::uint64_t>(count_);
         const auto span = static_cast<std::uint64_t>(values.high - values.low);
         std::size_t widest = 0;
         for (std::uint64_t n = 0; n < std::min(count, span + 1); ++n) {
@@ -51,12 +58,11 @@ public:
     }
 
     std::string describe() const override {
-        const std::size_t count = starts_.size() - 1;
-        return "picking from " + std::to_string(count) + (count == 1 ? " item" : " items");
+        return "picking from " + std::to_string(count_) + (count_ == 1 ? " item" : " items");
     }
 
     // Items shown as they stand are handed out: the list row of bench/cli-vs-peers.sh takes
-    // 349 M instructions for 1,000,000 passes where copying the item each pass took 411 M
+    // 357 M instructions for 1,000,000 passes where copying the item each pass took 411 M
     // (callgrind).
     bool keepsTexts() const override { return unpadded_; }
 
@@ -70,17 +76,49 @@ public:
 
 private:
     std::size_t indexOf(std::int64_t value) const {
-        const auto count = static_cast<std::int64_t>(starts_.size() - 1);
+        const auto count = static_cast<std::int64_t>(count_);
         const std::int64_t rest = value % count;
         return static_cast<std::size_t>(rest < 0 ? rest + count : rest);
     }
 
+    std::size_t startOf(std::size_t index) const {
+        return anchors_[index >> shift_] + offsets_[index];
+    }
+
     std::string_view itemAt(std::size_t index) const {
-        return {text_.data() + starts_[index], starts_[index + 1] - starts_[index]};
+        const std::size_t start = startOf(index);
+        return {text_.data() + start, startOf(index + 1) - start};
+    }
+
+    std::size_t blockMask() const { return (std::size_t{1} << shift_) - 1; }
+
+    // Calls `visit(index, start)` with where each item starts in the text without commas, then
+    // with index count_ and the end of the last.
+    template <class Visit>
+    static void forEachStart(std::string_view inside, Visit visit) {
+        std::size_t index = 0;
+        visit(index, 0);
+        for (std::size_t comma = inside.find(','); comma != std::string_view::npos;
+             comma = inside.find(',', comma + 1)) {
+            ++index;
+            visit(index, comma + 1 - index);  // less the commas before it, which go
+        }
+        visit(index + 1, inside.size() - index);
+    }
+
+    // Whether each start lies within 16 bits of its block's first.
+    bool blocksFit(std::string_view inside) const {
+        bool fit = true;
+        std::size_t anchor = 0;
+        forEachStart(inside, [&](std::size_t index, std::size_t start) {
+            anchor = (index & blockMask()) == 0 ? start : anchor;
+            fit = fit && start - anchor <= UINT16_MAX;
+        });
+        return fit;
     }
 
     bool isEveryItemWide() const {
-        for (std::size_t index = 0; index + 1 < starts_.size(); ++index) {
+        for (std::size_t index = 0; index < count_; ++index) {
             if (head_.paddingFor(characterCount(itemAt(index))) != 0) {
                 return false;
             }
@@ -90,8 +128,16 @@ private:
 
     FormatHead head_;
     PaddedText text_;
-    std::vector<std::uint32_t> starts_;  // and the end of the last item
-    bool unpadded_ = true;               // no item needs padding
+    std::size_t count_;
+    // Where each item starts, and the end of the last: an anchor for each block of 2^shift_
+    // items, and each start from its block's anchor in 16 bits. A list of short items costs
+    // little more than two bytes an item beside its text (four, as one offset each, made the
+    // set-up of a list of letters take 4.5 times its template); a block is as few items as keep
+    // within 16 bits.
+    unsigned shift_ = 4;
+    std::vector<std::uint32_t> anchors_;
+    std::vector<std::uint16_t> offsets_;
+    bool unpadded_ = true;  // no item needs padding
 };
 
 }  // namespace

@@ -103,6 +103,26 @@ TEST(ListKind, PicksTheItemOfTheValueModTheCount) {
     }
 }
 
+// Items are found by 16-bit steps from an anchor every few items: long items, one past 16 bits
+// among them, must make the blocks smaller, not wrap.
+TEST(ListKind, FindsItemsOfAnyLength) {
+    const std::size_t lengths[] = {0, 1, 5000, 4096, 70000, 3, 65535, 65536, 2, 0};
+    for (std::size_t shift = 0; shift < std::size(lengths); ++shift) {
+        std::vector<std::string> items;
+        std::string format = "[";
+        for (std::size_t n = 0; n < 40; ++n) {
+            const std::size_t length = lengths[(n + shift) % std::size(lengths)];
+            items.push_back(std::string(length, static_cast<char>('a' + n % 26)));
+            format += (n > 0 ? "," : "") + items.back();
+        }
+        const auto kind = parseFieldKind(format + "]");
+        ASSERT_NE(kind, nullptr);
+        for (std::size_t n = 0; n < items.size(); ++n) {
+            ASSERT_EQ(kind->text(static_cast<std::int64_t>(n)), items[n]) << shift << ", " << n;
+        }
+    }
+}
+
 TEST(ParsedField, SplitsAtTheFirstColon) {
     const ParsedField plain = parseField("S0");
     EXPECT_EQ(plain.name, "S0");
