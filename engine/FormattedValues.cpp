@@ -41,8 +41,7 @@ void FormattedValues::formatAll(const std::vector<const FieldValue*>& values) {
         } else if (*shown.number != field.shown) {
             // A value shown the pass before is left as it is: ^0/2^ takes 236 M instructions
             // for 1,000,000 passes where updating it each pass took 263 M (callgrind).
-            if (!field.keepsTexts &&
-                field.wanted.kind->update(field.end(), field.shown, *shown.number)) {
+            if (field.wanted.kind->update(field.end(), field.shown, *shown.number)) {
                 field.shown = *shown.number;
             } else {
                 field.showNumber(*shown.number);

@@ -254,42 +254,60 @@ private:
     }
 
     // Where update() may rewrite a day in place: counting by days or weeks, the text ending at
-    // the end (no fill after it), and every conversion that shows the day (%d, %u, %a; not %j or
-    // %A) at a fixed place from the end, %d among them.
+    // the end (no fill after it), and every conversion that shows the day (%d once, %u, %a;
+    // not %j or %A) at a fixed place from the end: after the last piece of varying width.
+    // Two walks of the pattern and nothing kept of its pieces, so that a long pattern costs
+    // no more than its text.
     void findDayPlaces() {
         if ((unit_ != 'd' && unit_ != 'w') ||
             (head_.align == FormatHead::Align::Left && head_.width != 0)) {
             return;
         }
-        // Each piece's width, or SIZE_MAX where it varies, and whether it shows the day.
-        std::vector<std::pair<char, std::size_t>> pieces;
-        forEachPiece(pattern_, [&](char conversion, std::string_view text) {
+        constexpr std::size_t kVaries = SIZE_MAX;
+        const auto widthOfPiece = [](char conversion, std::string_view text) {
             const auto [narrowest, widest] =
                 conversion == '\0' ? std::pair{text.size(), text.size()} : widthsOf(conversion);
-            pieces.push_back({conversion, narrowest == widest ? widest : SIZE_MAX});
+            return narrowest == widest ? widest : kVaries;
+        };
+        std::size_t count = 0;
+        std::size_t lastVarying = kVaries;  // its index; none where every piece is of one width
+        std::size_t fixedTail = 0;          // the width of the pieces after it
+        std::size_t days = 0;
+        std::size_t weekdays = 0;
+        bool refused = false;
+        forEachPiece(pattern_, [&](char conversion, std::string_view text) {
+            const std::size_t width = widthOfPiece(conversion, text);
+            lastVarying = width == kVaries ? count : lastVarying;
+            fixedTail = width == kVaries ? 0 : fixedTail + width;
+            refused = refused || conversion == 'j' || conversion == 'A';
+            days += conversion == 'd' ? 1 : 0;
+            weekdays += conversion == 'u' || conversion == 'a' ? 1 : 0;
+            ++count;
         });
-        std::size_t endAt = 0;  // from the end, while every piece after is of one width
-        for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
-            const auto [conversion, width] = *piece;
-            const bool showsTheDay = conversion == 'd' || conversion == 'u' || conversion == 'a';
-            if (conversion == 'j' || conversion == 'A' || (showsTheDay && endAt == SIZE_MAX) ||
-                weekdayPlaces_.size() == kMostWeekdayPlaces) {
-                dayEnd_ = kNoDay;
-                weekdayPlaces_.clear();
-                return;
-            }
-            if (endAt != SIZE_MAX && conversion == 'm') {
-                monthEnd_ = endAt;
-            } else if (endAt != SIZE_MAX && conversion == 'Y') {
-                yearEnd_ = endAt;
-            } else if (conversion == 'd') {
-                dayEnd_ = endAt;
-            } else if (showsTheDay) {
-                weekdayPlaces_.push_back({conversion, endAt});
-            }
-            endAt = endAt == SIZE_MAX || width == SIZE_MAX ? SIZE_MAX : endAt + width;
+        if (refused || days != 1 || weekdays > kMostWeekdayPlaces) {
+            return;
         }
-        if (dayEnd_ == kNoDay) {
+        std::size_t index = 0;
+        std::size_t rest = fixedTail;  // the width after the piece at hand
+        forEachPiece(pattern_, [&](char conversion, std::string_view text) {
+            const bool fixedPlace = lastVarying == kVaries || index > lastVarying;
+            rest -= fixedPlace ? widthOfPiece(conversion, text) : 0;
+            ++index;
+            const bool showsTheDay = conversion == 'd' || conversion == 'u' || conversion == 'a';
+            if (showsTheDay && !fixedPlace) {
+                refused = true;
+            } else if (fixedPlace && conversion == 'm') {
+                monthEnd_ = rest;
+            } else if (fixedPlace && conversion == 'Y') {
+                yearEnd_ = rest;
+            } else if (conversion == 'd') {
+                dayEnd_ = rest;
+            } else if (showsTheDay) {
+                weekdayPlaces_.push_back({conversion, rest});
+            }
+        });
+        if (refused) {
+            dayEnd_ = monthEnd_ = yearEnd_ = kNoDay;
             weekdayPlaces_.clear();
         }
     }

@@ -62,7 +62,7 @@ public:
     }
 
     // Items shown as they stand are handed out: the list row of bench/cli-vs-peers.sh takes
-    // 357 M instructions for 1,000,000 passes where copying the item each pass took 411 M
+    // 360 M instructions for 1,000,000 passes where copying the item each pass took 411 M
     // (callgrind).
     bool keepsTexts() const override { return unpadded_; }
 

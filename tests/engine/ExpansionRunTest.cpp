@@ -380,7 +380,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, MatchesThePlainSteppingRule,
                                          "^1:*<6^|^-2:»>7^|^0-5: 06^|^-0:<4a^|^1*7:+^",
                                          "^0:[a,bb,ccc]^|^1/3:>6r^|^2:@2024-02-29y %d %B^|"
                                          "^-0:@2024-01-01w %u^|^1*100:[,x]^|^0:@0001-01-01 %d%a^|"
-                                         "^1*9:@2024-02-20 %B %d, %u^|^-2:<12@9999-12-01^"));
+                                         "^1*9:@2024-02-20 %B %d, %u^|^-2:<12@9999-12-01^|"
+                                         "^0:@2024-02-27 %d %a %d^"));
 
 // Whole lines without a field are taken at once where the line break stays LF, and a pass larger
 // than a chunk is written a piece at a time; both must give what ExpandLine gives a line at a time.
