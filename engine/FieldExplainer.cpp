@@ -111,6 +111,9 @@ std::optional<std::string> FieldExplainer::faultOf(std::string_view field) const
         return "blanks are not part of a field";
     }
     const ParsedField parsed = parseField(field);
+    if (head.empty()) {
+        return "a field needs a name, such as 0";
+    }
     if (!parsed.arithmetic && !isName(parsed.name)) {
         return "'" + std::string(head) + "' is neither a name nor arithmetic on one";
     }

@@ -303,7 +303,7 @@ private:
             } else if (conversion == 'd') {
                 dayEnd_ = rest;
             } else if (showsTheDay) {
-                weekdayPlaces_.push_back({conversion, rest});
+                weekdayPlaces_.emplace_back(conversion, rest);
             }
         });
         if (refused) {

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExplainCase{"NoSuchEnd", "^m2+1^", "there is no range 2: the list has ranges 0 and 1",
                     true},
         ExplainCase{"NotAName", "^0**5^", "'0**5' is neither a name nor arithmetic on one", true},
-        ExplainCase{"NoName", "^:03^", "'' is neither a name nor arithmetic on one", true},
+        ExplainCase{"NoName", "^:03^", "a field needs a name, such as 0", true},
         ExplainCase{"NotAFormat", "^0:3z^", "'3z' is not a format", true},
         ExplainCase{"NoSuchDate", "^0:@2023-02-29^", "there is no date 2023-02-29", true},
         ExplainCase{"DivisionByZero", "^0/0^", "it divides by 0", true},
