@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <initializer_list>
 
 #include "ConversionError.h"
 #include "Counters.h"
@@ -22,6 +23,16 @@ bool isName(std::string_view name) {
         !name.empty() && std::string_view("sSmM").find(name.front()) != std::string_view::npos;
     return name.size() > prefix &&
            name.find_first_not_of(kDigits, prefix) == std::string_view::npos;
+}
+
+// The texts one after another: adding a literal to a temporary string makes GCC 12 warn of an
+// overlap that cannot happen (-Wrestrict).
+std::string joined(std::initializer_list<std::string_view> texts) {
+    std::string out;
+    for (const std::string_view text : texts) {
+        out += text;
+    }
+    return out;
 }
 
 std::string_view numberOf(std::string_view name) {
@@ -98,8 +109,8 @@ std::optional<std::string> FieldExplainer::explainAt(std::string_view line, std:
         },
         [&](std::string_view caret) {
             if (covers(caret, 0)) {
-                words = "this ^ has no closing ^: the run shows " +
-                        std::string(kUnboundedFieldError) + " here";
+                words = joined(
+                    {"this ^ has no closing ^: the run shows ", kUnboundedFieldError, " here"});
             }
         });
     return words;
@@ -115,10 +126,10 @@ std::optional<std::string> FieldExplainer::faultOf(std::string_view field) const
         return "a field needs a name, such as 0";
     }
     if (!parsed.arithmetic && !isName(parsed.name)) {
-        return "'" + std::string(head) + "' is neither a name nor arithmetic on one";
+        return joined({"'", head, "' is neither a name nor arithmetic on one"});
     }
     if (!passes_[0].indexOf(parsed.name)) {
-        return "there is no range " + std::string(numberOf(parsed.name)) + ": " + rangeList();
+        return joined({"there is no range ", numberOf(parsed.name), ": ", rangeList()});
     }
     if (!parsed.valid) {
         return formatFault(field.substr(head.size() + 1));
@@ -137,8 +148,8 @@ std::string FieldExplainer::describe(std::string_view field) const {
     if (parsed.arithmetic) {
         const auto nameEnd =
             static_cast<std::size_t>(parsed.name.data() - field.data()) + parsed.name.size();
-        words = (field.front() == '-' ? "minus " : "") + nameOf(parsed.name) +
-                stepWords(field.substr(nameEnd, field.find(':') - nameEnd));
+        words = joined({field.front() == '-' ? "minus " : "", nameOf(parsed.name),
+                        stepWords(field.substr(nameEnd, field.find(':') - nameEnd))});
     } else {
         words = nameOf(parsed.name);
     }
@@ -161,16 +172,16 @@ std::string FieldExplainer::nameOf(std::string_view name) const {
     std::size_t index = 0;
     std::from_chars(number.data(), number.data() + number.size(), index);
     const RangeEntry range = parseRangeEntry(ranges_.at(index));
-    const std::string which = "range " + std::string(number);
+    const std::string which = joined({"range ", number});
     switch (name.front()) {
         case 's':
         case 'S':
-            return "the start of " + which + " (" + std::string(range.from) + ")";
+            return joined({"the start of ", which, " (", range.from, ")"});
         case 'm':
         case 'M':
-            return "the end of " + which + " (" + std::string(range.to) + ")";
+            return joined({"the end of ", which, " (", range.to, ")"});
         default:
-            return which + " (" + std::string(range.from) + " to " + std::string(range.to) + ")";
+            return joined({which, " (", range.from, " to ", range.to, ")"});
     }
 }
 
@@ -183,7 +194,7 @@ std::string FieldExplainer::rangeList() const {
         case 2:
             return "the list has ranges 0 and 1";
         default:
-            return "the list has ranges 0 to " + std::to_string(ranges_.size() - 1);
+            return joined({"the list has ranges 0 to ", std::to_string(ranges_.size() - 1)});
     }
 }
 

@@ -416,7 +416,7 @@ std::optional<std::string> dateFormatFault(std::string_view format) {
     if (!hasDateShape(date) || takeDate(date)) {
         return std::nullopt;
     }
-    return "there is no date " + std::string(format.substr(1, 10));
+    return std::string("there is no date ").append(format.substr(1, 10));
 }
 
 std::shared_ptr<const FieldKind> parseDateKind(std::string_view format) {

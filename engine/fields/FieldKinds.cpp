@@ -45,7 +45,7 @@ std::string formatFault(std::string_view format) {
             return std::move(*words);
         }
     }
-    return "'" + std::string(format) + "' is not a format";
+    return std::string("'").append(format).append("' is not a format");
 }
 
 const std::shared_ptr<const FieldKind>& decimalKind() {

@@ -58,7 +58,9 @@ public:
     }
 
     std::string describe() const override {
-        return "picking from " + std::to_string(count_) + (count_ == 1 ? " item" : " items");
+        return std::string("picking from ")
+            .append(std::to_string(count_))
+            .append(count_ == 1 ? " item" : " items");
     }
 
     // Items shown as they stand are handed out: the list row of bench/cli-vs-peers.sh takes

@@ -201,7 +201,7 @@ TEST(Run, LongLiteralsAndManySlotsMatchExpandLine) {
     std::string line = std::string(200000, 'a') + "^0^" + std::string(70000, 'b');
     for (int n = 0; n < 70000; ++n) {
         ranges.push_back(std::to_string(n) + "-" + std::to_string(n + 1));
-        line += "^" + std::to_string(n) + "^,";
+        line.append("^").append(std::to_string(n)).append("^,");
     }
     line += "^M69999^^0:03^^69999:03^" + std::string(65535, 'c') + "^1^";
     CounterTable plain;

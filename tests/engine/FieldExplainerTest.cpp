@@ -74,8 +74,8 @@ TEST(Explain, ListsTheRangesThereAre) {
         {{"1-2", "1-2", "1-2"}, "there is no range 3: the list has ranges 0 to 2"},
     };
     for (const auto& [ranges, expected] : cases) {
-        EXPECT_EQ(FieldExplainer(ranges).explainAt("^" + std::to_string(ranges.size()) + "^", 1),
-                  expected);
+        const std::string field = std::string("^").append(std::to_string(ranges.size())) + "^";
+        EXPECT_EQ(FieldExplainer(ranges).explainAt(field, 1), expected);
     }
 }
 

@@ -89,7 +89,8 @@ TEST(ListKind, PicksTheItemOfTheValueModTheCount) {
     for (std::int64_t count = 1; count <= 40; ++count) {
         std::string format = "[";
         for (std::int64_t item = 0; item < count; ++item) {
-            format += (item > 0 ? "," : "") + std::to_string(item);
+            format += item > 0 ? "," : "";
+            format += std::to_string(item);
         }
         const auto kind = parseFieldKind(format + "]");
         ASSERT_NE(kind, nullptr);
@@ -113,7 +114,8 @@ TEST(ListKind, FindsItemsOfAnyLength) {
         for (std::size_t n = 0; n < 40; ++n) {
             const std::size_t length = lengths[(n + shift) % std::size(lengths)];
             items.push_back(std::string(length, static_cast<char>('a' + n % 26)));
-            format += (n > 0 ? "," : "") + items.back();
+            format += n > 0 ? "," : "";
+            format += items.back();
         }
         const auto kind = parseFieldKind(format + "]");
         ASSERT_NE(kind, nullptr);
