@@ -76,17 +76,28 @@ ValueRange clamped(const Interval& interval) {
 
 }  // namespace
 
+std::size_t counterNameSize(std::string_view text) {
+    const std::size_t prefix =
+        !text.empty() && std::string_view("sSmM").find(text.front()) != std::string_view::npos;
+    std::string_view digits = text.substr(prefix);
+    return takeDigits(digits).empty() ? 0 : text.size() - digits.size();
+}
+
+bool FieldArithmetic::dividesByZero(std::string_view text) {
+    // Numbers have no leading zeros, so "/0" is a division by 0 and nothing else.
+    return text.find("/0") != std::string_view::npos || text.find("%0") != std::string_view::npos;
+}
+
 std::optional<FieldArithmetic::Parsed> FieldArithmetic::parse(std::string_view text) {
     Parsed parsed;
     const bool negate = !text.empty() && text.front() == '-';
     text.remove_prefix(negate ? 1 : 0);
-    const std::size_t prefix =
-        !text.empty() && std::string_view("sSmM").find(text.front()) != std::string_view::npos;
-    std::string_view rest = text.substr(prefix);
-    if (takeDigits(rest).empty()) {
+    const std::size_t nameSize = counterNameSize(text);
+    if (nameSize == 0) {
         return std::nullopt;
     }
-    parsed.name = text.substr(0, text.size() - rest.size());
+    parsed.name = text.substr(0, nameSize);
+    std::string_view rest = text.substr(nameSize);
     std::vector<Step> steps;
     while (!rest.empty()) {
         const char operation = rest.front();

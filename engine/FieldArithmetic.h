@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -22,6 +23,10 @@ public:
     // The name and arithmetic of `text`; nothing where it is no computed field: a plain name
     // (no leading minus, no operation), or text outside the grammar.
     static std::optional<Parsed> parse(std::string_view text);
+
+    // Whether `text`, which parse() took, divides by 0 (or takes a remainder of 0) in one of
+    // its steps: such a field never shows a number.
+    static bool dividesByZero(std::string_view text);
 
     // What the field shows for NAME's value `value`; nothing where a step leaves 64 bits or
     // divides by 0.
@@ -86,6 +91,10 @@ private:
     std::uint64_t multiplier_ = 1;  // modulo 2^64
     std::vector<Step> steps_;
 };
+
+// The size of the counter name that starts `text`: an optional S or M, either case, then
+// decimal digits; 0 where none does.
+std::size_t counterNameSize(std::string_view text);
 
 struct FieldArithmetic::Parsed {
     std::string_view name;

@@ -17,14 +17,6 @@ namespace {
 
 constexpr std::string_view kDigits = "0123456789";
 
-// A counter's name: an optional S (start) or M (end), either case, and a range's number.
-bool isName(std::string_view name) {
-    const std::size_t prefix =
-        !name.empty() && std::string_view("sSmM").find(name.front()) != std::string_view::npos;
-    return name.size() > prefix &&
-           name.find_first_not_of(kDigits, prefix) == std::string_view::npos;
-}
-
 // The texts one after another: adding a literal to a temporary string makes GCC 12 warn of an
 // overlap that cannot happen (-Wrestrict).
 std::string joined(std::initializer_list<std::string_view> texts) {
@@ -70,12 +62,14 @@ FieldExplainer::FieldExplainer(std::vector<std::string> ranges) : ranges_(std::m
     }
 }
 
+FieldExplainer::Place FieldExplainer::placeIn(std::string_view line, std::string_view text,
+                                              std::size_t carets) {
+    const auto begin = static_cast<std::size_t>(text.data() - line.data()) - carets / 2;
+    return {begin, begin + text.size() + carets};
+}
+
 std::vector<FieldExplainer::Place> FieldExplainer::emptyFields(std::string_view line) {
     std::vector<Place> places;
-    const auto placeOf = [&](std::string_view text, std::size_t carets) {
-        const auto begin = static_cast<std::size_t>(text.data() - line.data()) - carets / 2;
-        return Place{begin, begin + text.size() + carets};
-    };
     scanFields(
         line, [](std::string_view) {},
         [&](std::string_view field) {
@@ -84,18 +78,18 @@ std::vector<FieldExplainer::Place> FieldExplainer::emptyFields(std::string_view 
                 known = empty_.emplace(field, faultOf(field).has_value()).first;
             }
             if (known->second) {
-                places.push_back(placeOf(field, 2));
+                places.push_back(placeIn(line, field, 2));
             }
         },
-        [&](std::string_view caret) { places.push_back(placeOf(caret, 0)); });
+        [&](std::string_view caret) { places.push_back(placeIn(line, caret, 0)); });
     return places;
 }
 
 std::optional<std::string> FieldExplainer::explainAt(std::string_view line, std::size_t at) const {
     std::optional<std::string> words;
     const auto covers = [&](std::string_view text, std::size_t carets) {
-        const auto begin = static_cast<std::size_t>(text.data() - line.data()) - carets / 2;
-        return begin <= at && at < begin + text.size() + carets;
+        const Place place = placeIn(line, text, carets);
+        return place.begin <= at && at < place.end;
     };
     scanFields(
         line, [](std::string_view) {},
@@ -125,7 +119,7 @@ std::optional<std::string> FieldExplainer::faultOf(std::string_view field) const
     if (head.empty()) {
         return "a field needs a name, such as 0";
     }
-    if (!parsed.arithmetic && !isName(parsed.name)) {
+    if (!parsed.arithmetic && counterNameSize(parsed.name) != parsed.name.size()) {
         return joined({"'", head, "' is neither a name nor arithmetic on one"});
     }
     if (!passes_[0].indexOf(parsed.name)) {
@@ -134,9 +128,7 @@ std::optional<std::string> FieldExplainer::faultOf(std::string_view field) const
     if (!parsed.valid) {
         return formatFault(field.substr(head.size() + 1));
     }
-    // Numbers in arithmetic have no leading zeros, so "/0" is a division by 0 and nothing else.
-    if (parsed.arithmetic &&
-        (head.find("/0") != std::string_view::npos || head.find("%0") != std::string_view::npos)) {
+    if (parsed.arithmetic && FieldArithmetic::dividesByZero(head)) {
         return "it divides by 0";
     }
     return std::nullopt;

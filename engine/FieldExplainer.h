@@ -36,6 +36,9 @@ public:
     static constexpr std::size_t kValuesShown = 3;
 
 private:
+    // Where `text`, a view of `line` that scanFields() gave, stands with the `carets` around it.
+    static Place placeIn(std::string_view line, std::string_view text, std::size_t carets);
+
     // Why `field`, the text between its carets, gives only the empty text; nothing where it
     // shows something.
     std::optional<std::string> faultOf(std::string_view field) const;
