@@ -66,10 +66,6 @@ Date dateOf(std::int64_t days) {
 const std::int64_t kFirstDay = daysOf({1, 1, 1});
 const std::int64_t kLastDay = daysOf({9999, 12, 31});
 
-// Calls `piece(conversion, text)` for each piece of a pattern, left to right: a conversion's
-// letter, or '\0' with a run of literal text. False, at the first, where a "%" starts no
-// conversion. The pattern is kept as it was written and walked each time: a piece kept on its
-// own would cost many times its two bytes.
 // "YYYY-MM-DD".
 std::string dateText(const Date& date) {
     char text[16];
@@ -78,6 +74,10 @@ std::string dateText(const Date& date) {
     return text;
 }
 
+// Calls `piece(conversion, text)` for each piece of a pattern, left to right: a conversion's
+// letter, or '\0' with a run of literal text. False, at the first, where a "%" starts no
+// conversion. The pattern is kept as it was written and walked each time: a piece kept on its
+// own would cost many times its two bytes.
 template <class Piece>
 bool forEachPiece(std::string_view pattern, Piece piece) {
     while (!pattern.empty()) {
@@ -406,25 +406,35 @@ std::optional<Date> takeDate(std::string_view& text) {
     return date;
 }
 
+// The head of a date's format, taken off the front of `format` with the "@" after it; nothing
+// where the format is no date's.
+std::optional<FormatHead> takeDateHead(std::string_view& format) {
+    const auto head = FormatHead::parseText(format);
+    if (!head || format.empty() || format.front() != '@') {
+        return std::nullopt;
+    }
+    format.remove_prefix(1);
+    return head;
+}
+
 }  // namespace
 
 std::optional<std::string> dateFormatFault(std::string_view format) {
-    if (!FormatHead::parseText(format) || format.empty() || format.front() != '@') {
+    if (!takeDateHead(format) || !hasDateShape(format)) {
         return std::nullopt;
     }
-    std::string_view date = format.substr(1);
-    if (!hasDateShape(date) || takeDate(date)) {
+    std::string_view date = format;
+    if (takeDate(date)) {
         return std::nullopt;
     }
-    return std::string("there is no date ").append(format.substr(1, 10));
+    return std::string("there is no date ").append(format.substr(0, 10));
 }
 
 std::shared_ptr<const FieldKind> parseDateKind(std::string_view format) {
-    const auto head = FormatHead::parseText(format);
-    if (!head || format.empty() || format.front() != '@') {
+    const auto head = takeDateHead(format);
+    if (!head) {
         return nullptr;
     }
-    format.remove_prefix(1);
     const auto start = takeDate(format);
     if (!start) {
         return nullptr;
