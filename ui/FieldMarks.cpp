@@ -27,13 +27,14 @@ FieldMarks::FieldMarks(TMemo& pane) : QObject(&pane), pane_(pane), explainer_({}
                                            TMemo::SC_MOD_INSERTTEXT | TMemo::SC_MOD_DELETETEXT));
     pane_.call(TMemo::SCI_SETMOUSEDWELLTIME, kMouseRestMs);
     connect(&pane_, &TMemo::SCN_MODIFIED, this,
-            [this](int position, int modification, const char*, int length, int linesAdded, int,
-                   int, int, int, int) { edited(position, modification, length, linesAdded); });
+            [this](int position, int modification, const char*, int, int linesAdded, int, int, int,
+                   int, int) { edited(position, modification, linesAdded); });
     connect(&pane_, &TMemo::documentShown, this, [this] { markAll(); });
     connect(&pane_, &TMemo::SCN_DWELLSTART, this, [this](int, int x, int y) {
-        showTip(
-            pane_.call(TMemo::SCI_CHARPOSITIONFROMPOINTCLOSE, static_cast<std::uintptr_t>(x), y),
-            pane_.viewport()->mapToGlobal(QPoint(x, y)));
+        const std::intptr_t position =
+            pane_.call(TMemo::SCI_CHARPOSITIONFROMPOINTCLOSE, static_cast<std::uintptr_t>(x), y);
+        showTip(position < 0 ? std::nullopt : explanationAt(position),
+                pane_.viewport()->mapToGlobal(QPoint(x, y)));
     });
     connect(&pane_, &TMemo::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
     caretRest_.setSingleShot(true);
@@ -64,7 +65,7 @@ std::optional<QString> FieldMarks::explanationAt(std::intptr_t position) {
     return QString::fromStdString(*words);
 }
 
-void FieldMarks::edited(int position, int modification, int /*length*/, int linesAdded) {
+void FieldMarks::edited(int position, int modification, int linesAdded) {
     if ((modification & (TMemo::SC_MOD_INSERTTEXT | TMemo::SC_MOD_DELETETEXT)) == 0) {
         return;
     }
@@ -120,8 +121,7 @@ void FieldMarks::markLines(std::intptr_t first, std::intptr_t last) {
     }
 }
 
-void FieldMarks::showTip(std::intptr_t position, QPoint where) {
-    const auto words = position < 0 ? std::nullopt : explanationAt(position);
+void FieldMarks::showTip(const std::optional<QString>& words, QPoint where) {
     if (words) {
         QToolTip::showText(where, *words, pane_.viewport());
     } else {
@@ -134,16 +134,17 @@ void FieldMarks::showTipAtCaret() {
         return;
     }
     // The caret stands between two characters: the field of the one before it, as just typed,
-    // or of the one after it.
+    // or of the one after it. Before the first of a line stands the line break before it, in
+    // no field.
     const std::intptr_t caret = pane_.call(TMemo::SCI_GETCURRENTPOS);
-    const std::intptr_t lineStart =
-        pane_.call(TMemo::SCI_POSITIONFROMLINE, pane_.call(TMemo::SCI_LINEFROMPOSITION, caret));
-    const std::intptr_t before = caret > lineStart ? caret - 1 : caret;
-    const std::intptr_t position = explanationAt(before) ? before : caret;
+    auto words = caret > 0 ? explanationAt(caret - 1) : std::nullopt;
+    if (!words) {
+        words = explanationAt(caret);
+    }
     const auto x = static_cast<int>(pane_.call(TMemo::SCI_POINTXFROMPOSITION, 0, caret));
     const auto y = static_cast<int>(pane_.call(TMemo::SCI_POINTYFROMPOSITION, 0, caret) +
                                     pane_.call(TMemo::SCI_TEXTHEIGHT, 0));
-    showTip(position, pane_.viewport()->mapToGlobal(QPoint(x, y)));
+    showTip(words, pane_.viewport()->mapToGlobal(QPoint(x, y)));
 }
 
 }  // namespace tally

@@ -35,11 +35,11 @@ public:
     std::optional<QString> explanationAt(std::intptr_t position);
 
 private:
-    void edited(int position, int modification, int length, int linesAdded);
+    void edited(int position, int modification, int linesAdded);
     void markEdited();
     void markLines(std::intptr_t first, std::intptr_t last);
     void markAll();
-    void showTip(std::intptr_t position, QPoint where);
+    void showTip(const std::optional<QString>& words, QPoint where);
     void showTipAtCaret();
 
     TMemo& pane_;

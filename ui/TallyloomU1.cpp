@@ -106,7 +106,7 @@ void TTallyloomForm::createInputBox(QWidget* client) {
     GroupBox3 = placed(new QGroupBox(QStringLiteral("Input"), client), {147, 0, 441, 160},
                        QStringLiteral("Input"));
     InText = placed(new TMemo(GroupBox3), {2, 15, 437, 143}, QStringLiteral("Input"));
-    new FieldMarks(*InText);
+    inputMarks_ = new FieldMarks(*InText);
 }
 
 void TTallyloomForm::createOutputBox(QWidget* client) {
@@ -146,12 +146,18 @@ void TTallyloomForm::connectHandlers() {
     connectGuarded(DelBtn, &QPushButton::clicked, this, [this] { DelBtnClick(); });
     connectGuarded(ListBox1, &QListWidget::itemSelectionChanged, this,
                    [this] { ListBox1Click(ListBox1); });
-    // The Input pane's marks follow the range list, whichever way it changes.
+    // The Input pane's marks follow the range list, whichever way it changes; an entry's
+    // spoken words or height change nothing there.
     QAbstractItemModel* const ranges = ListBox1->model();
-    const auto remark = [this] { InText->findChild<FieldMarks*>()->setRanges(rangeEntries()); };
+    const auto remark = [this] { inputMarks_->setRanges(rangeEntries()); };
     connectGuarded(ranges, &QAbstractItemModel::rowsInserted, this, remark);
     connectGuarded(ranges, &QAbstractItemModel::rowsRemoved, this, remark);
-    connectGuarded(ranges, &QAbstractItemModel::dataChanged, this, remark);
+    QObject::connect(ranges, &QAbstractItemModel::dataChanged, this,
+                     [remark](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                         if (roles.isEmpty() || roles.contains(Qt::DisplayRole)) {
+                             guarded(remark);
+                         }
+                     });
 }
 
 void TTallyloomForm::chainTabOrder() {
@@ -274,9 +280,11 @@ std::optional<int> TTallyloomForm::selectedRange() const {
 }
 
 void TTallyloomForm::appendRange(const QString& entry) {
-    auto* item = new QListWidgetItem(ListBox1);
+    // Made whole before it joins the list, which then changes once.
+    auto* item = new QListWidgetItem;
     setRangeText(*item, entry);
     item->setSizeHint(QSize(0, kItemHeight));
+    ListBox1->addItem(item);
 }
 
 void TTallyloomForm::updateRangeButtons() {

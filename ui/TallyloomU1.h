@@ -18,6 +18,7 @@ class QMenu;
 class QPushButton;
 
 namespace tally {
+class FieldMarks;
 class TEditForm;
 class TMemo;
 class TPanel;
@@ -90,6 +91,7 @@ private:
     void centreOnWindow(TEditForm& dialog) const;
 
     tally::CounterTable CounterTable;
+    FieldMarks* inputMarks_ = nullptr;  // the Input pane's, which it owns
     std::uint64_t memoryCeiling_ = kMemoryCeilingBytes;
 };
 

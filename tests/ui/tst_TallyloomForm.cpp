@@ -596,6 +596,10 @@ void tst_TallyloomForm::squigglesFollowTheRanges() {
     QCOMPARE(squiggles(f.form.InText), (Marks{{0, 3}}));
     f.form.ListBox1->addItems({QStringLiteral("1-1"), QStringLiteral("1-1")});
     QCOMPARE(squiggles(f.form.InText), Marks{});
+    // An entry changed in place, as Edit does it, changes what the tips say.
+    f.form.ListBox1->item(0)->setText(QStringLiteral("7-9"));
+    QCOMPARE(f.form.InText->findChild<FieldMarks*>()->explanationAt(5),
+             QStringLiteral("range 0 (7 to 9): 7, 8, 9, \u2026"));
 }
 
 // The tip reads the field under a resting mouse, and says nothing away from the fields.
