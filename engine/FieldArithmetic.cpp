@@ -116,13 +116,13 @@ std::optional<FieldArithmetic::Parsed> FieldArithmetic::parse(std::string_view t
 }
 
 ValueRange FieldArithmetic::rangeOf(const ValueRange& values) const {
-    const Interval shown = Interval{values.low, values.high}.meet({smallestValue_, largestValue_});
+    const Interval shown = Interval{values.low, values.high}.meet({program_.smallestValue, program_.largestValue});
     if (shown.low > shown.high) {
         return {};
     }
     // In that range the product is exact, and the ends bound it.
     const auto times = [&](Wide value) {
-        return Wide{static_cast<std::int64_t>(static_cast<std::uint64_t>(value) * multiplier_)};
+        return Wide{static_cast<std::int64_t>(static_cast<std::uint64_t>(value) * program_.multiplier)};
     };
     Interval first{std::min(times(shown.low), times(shown.high)),
                    std::max(times(shown.low), times(shown.high))};
@@ -165,7 +165,7 @@ void FieldArithmetic::fold(bool negate, const std::vector<Step>& steps) {
         widest = product != 0 ? product : widest;
     }
     Interval values = factorsInto(widest, kSixtyFourBits).meet({INT32_MIN, INT32_MAX});
-    multiplier_ = static_cast<std::uint64_t>(product);
+    program_.multiplier = static_cast<std::uint64_t>(product);
     for (; step != steps.end() && !isSum(step->operation); ++step) {
         steps_.push_back(*step);
     }
@@ -181,8 +181,9 @@ void FieldArithmetic::fold(bool negate, const std::vector<Step>& steps) {
     if (values.low > values.high) {
         values = {1, 0};
     }
-    smallestValue_ = static_cast<std::int32_t>(values.low);
-    largestValue_ = static_cast<std::int32_t>(values.high);
+    program_.smallestValue = static_cast<std::int32_t>(values.low);
+    program_.largestValue = static_cast<std::int32_t>(values.high);
+    program_.stepCount = static_cast<std::uint32_t>(steps_.size());
 }
 
 }  // namespace tally

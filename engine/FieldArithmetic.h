@@ -28,31 +28,55 @@ public:
     // its steps: such a field never shows a number.
     static bool dividesByZero(std::string_view text);
 
+    struct Step {
+        char operation;
+        std::int64_t number;
+    };
+
+    // The arithmetic as a run keeps it for each of many fields: its steps lie in a store that
+    // the fields share, from `firstStep` on.
+    struct Program {
+        std::int32_t smallestValue;
+        std::int32_t largestValue;
+        std::uint64_t multiplier;
+        std::uint32_t firstStep;
+        std::uint32_t stepCount;
+
+        // apply(), with `steps` the shared store.
+        std::optional<std::int64_t> apply(std::int32_t value, const Step* steps) const {
+            if (value < smallestValue || value > largestValue) {
+                return std::nullopt;
+            }
+            // In range, the product fits, so multiplying modulo 2^64 gives it exactly.
+            auto result = static_cast<std::int64_t>(static_cast<std::uint64_t>(value) * multiplier);
+            const Step* const first = steps + firstStep;
+            for (const Step* step = first; step != first + stepCount; ++step) {
+                if (!combine(result, step->operation, step->number)) {
+                    return std::nullopt;
+                }
+            }
+            return result;
+        }
+    };
+
     // What the field shows for NAME's value `value`; nothing where a step leaves 64 bits or
     // divides by 0.
     std::optional<std::int64_t> apply(std::int32_t value) const {
-        if (value < smallestValue_ || value > largestValue_) {
-            return std::nullopt;
-        }
-        // In range, the product fits, so multiplying modulo 2^64 gives it exactly.
-        auto result = static_cast<std::int64_t>(static_cast<std::uint64_t>(value) * multiplier_);
-        for (const Step& step : steps_) {
-            if (!combine(result, step.operation, step.number)) {
-                return std::nullopt;
-            }
-        }
-        return result;
+        return program_.apply(value, steps_.data());
+    }
+
+    // The program of this arithmetic with its steps appended to `store`.
+    Program storeIn(std::vector<Step>& store) const {
+        Program stored = program_;
+        stored.firstStep = static_cast<std::uint32_t>(store.size());
+        store.insert(store.end(), steps_.begin(), steps_.end());
+        return stored;
     }
 
     // The numbers apply() gives for the values in `values`, or a range around them.
     ValueRange rangeOf(const ValueRange& values) const;
 
 private:
-    struct Step {
-        char operation;
-        std::int64_t number;
-    };
-
     // Takes `right` into `left` by `operation` (+ - * / %), as Python's integers do; false past
     // 64 bits or for a division by 0. `right` is never negative, so rounding down differs from
     // C++'s only for a negative left side with a remainder, and a remainder takes the sign of
@@ -83,12 +107,10 @@ private:
     void fold(bool negate, const std::vector<Step>& steps);
 
     // The value, negated or not, times the multiplications that come first, folded at parse
-    // into `multiplier_`: each partial product fits 64 bits exactly when the value lies in
-    // [smallestValue_, largestValue_]. Then the rest of the first term's steps, and each
-    // constant term (worked out at parse) added or taken away.
-    std::int32_t smallestValue_ = INT32_MIN;
-    std::int32_t largestValue_ = INT32_MAX;
-    std::uint64_t multiplier_ = 1;  // modulo 2^64
+    // into the multiplier: each partial product fits 64 bits exactly when the value lies in
+    // [smallestValue, largestValue]. Then the rest of the first term's steps, and each constant
+    // term (worked out at parse) added or taken away.
+    Program program_{INT32_MIN, INT32_MAX, 1, 0, 0};
     std::vector<Step> steps_;
 };
 

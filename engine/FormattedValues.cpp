@@ -1,67 +1,123 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FormattedValues.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace tally {
 
-const FieldValue* FormattedValues::add(std::uint32_t entry, const ParsedField& wanted,
-                                       std::string_view text, std::size_t bound) {
+std::uint32_t FormattedValues::add(std::uint32_t entry, const ParsedField& wanted,
+                                   std::string_view text, std::size_t bound) {
     const auto nameStart = static_cast<std::size_t>(wanted.name.data() - text.data());
-    const std::string_view before = text.substr(0, nameStart);
-    const std::string_view after = text.substr(nameStart + wanted.name.size());
-    const std::hash<std::string_view> hashOf;
-    const std::size_t hash =
-        hashOf(before) ^ (hashOf(after) * 31) ^ (entry * 0x9E3779B97F4A7C15ull);
-    const auto [first, last] = byText_.equal_range(hash);
-    for (auto same = first; same != last; ++same) {
-        const Alike& alike = same->second;
-        if (alike.field->entry == entry && alike.before == before && alike.after == after) {
-            return &alike.field->value;
-        }
+    const Alike alike{text.substr(0, nameStart), text.substr(nameStart + wanted.name.size())};
+    if (2 * (fields_.size() + 1) > byHash_.size()) {
+        growTable();
+    }
+    std::uint32_t* const place = placeFor(entry, alike);
+    if (*place != 0) {
+        return *place - 1;
     }
     Field& field = fields_.emplace_back();
     field.entry = entry;
-    field.wanted = wanted;
-    field.wanted.name = {};  // the entry's, and the template's text need not outlive it
-    field.keepsTexts = wanted.kind->keepsTexts();
-    field.buffer = PaddedText(field.keepsTexts ? 0 : bound);
-    field.showText({});
-    byText_.emplace(hash, Alike{&field, before, after});
-    return &field.value;
+    field.kind = sharedKind(wanted, alike.after);
+    field.computed = wanted.arithmetic.has_value();
+    if (field.computed) {
+        field.program = wanted.arithmetic->storeIn(steps_);
+    }
+    field.keepsTexts = field.kind->keepsTexts();
+    bufferBytes_ += field.keepsTexts ? 0 : bound;
+    field.bufferEnd = bufferBytes_;
+    alikes_.push_back(alike);
+    *place = static_cast<std::uint32_t>(fields_.size());
+    return *place - 1;
+}
+
+void FormattedValues::doneAdding() {
+    buffers_ = PaddedText(bufferBytes_);
+    for (Field& field : fields_) {
+        field.showText({}, endOf(field));
+    }
+    alikes_ = {};
+    byHash_ = {};
+    kindsByFormat_ = {};
+}
+
+const FieldKind* FormattedValues::sharedKind(const ParsedField& wanted, std::string_view after) {
+    const auto colon = after.find(':');
+    if (colon == std::string_view::npos) {
+        return wanted.kind.get();  // plain decimal, which outlives every run
+    }
+    const auto [found, added] = kindsByFormat_.try_emplace(after.substr(colon + 1), wanted.kind.get());
+    if (added) {
+        kinds_.push_back(wanted.kind);
+    }
+    return found->second;
+}
+
+std::size_t FormattedValues::hashOf(std::uint32_t entry, const Alike& alike) const {
+    const std::hash<std::string_view> hashOf;
+    return hashOf(alike.before) ^ (hashOf(alike.after) * 31) ^ (entry * 0x9E3779B97F4A7C15ull);
+}
+
+std::uint32_t* FormattedValues::placeFor(std::uint32_t entry, const Alike& alike) {
+    const std::size_t mask = byHash_.size() - 1;
+    for (std::size_t at = hashOf(entry, alike) & mask;; at = (at + 1) & mask) {
+        std::uint32_t& place = byHash_[at];
+        if (place == 0) {
+            return &place;
+        }
+        const Alike& other = alikes_[place - 1];
+        if (fields_[place - 1].entry == entry && other.before == alike.before &&
+            other.after == alike.after) {
+            return &place;
+        }
+    }
+}
+
+void FormattedValues::growTable() {
+    // At most half full, so that a search ends soon.
+    byHash_.assign(std::max<std::size_t>(64, byHash_.size() * 2), 0);
+    for (std::uint32_t index = 0; index < fields_.size(); ++index) {
+        *placeFor(fields_[index].entry, alikes_[index]) = index + 1;
+    }
 }
 
 void FormattedValues::formatAll(const std::vector<const FieldValue*>& values) {
+    const FieldArithmetic::Step* const steps = steps_.data();
     for (Field& field : fields_) {
-        const ParsedField::Shown shown = field.wanted.shownFor(*values[field.entry]);
+        const ParsedField::Shown shown =
+            ParsedField::shown(*values[field.entry], field.computed,
+                               [&](std::int32_t number) { return field.program.apply(number, steps); });
+        char* const end = endOf(field);
         if (!shown.number) {
-            field.showText(shown.text);
+            field.showText(shown.text, end);
         } else if (!field.showsNumber) {
-            field.showNumber(*shown.number);
+            field.showNumber(*shown.number, end);
         } else if (*shown.number != field.shown) {
             // A value shown the pass before is left as it is: ^0/2^ takes 236 M instructions
             // for 1,000,000 passes where updating it each pass took 263 M (callgrind).
-            if (field.wanted.kind->update(field.end(), field.shown, *shown.number)) {
+            if (field.kind->update(end, field.shown, *shown.number)) {
                 field.shown = *shown.number;
             } else {
-                field.showNumber(*shown.number);
+                field.showNumber(*shown.number, end);
             }
         }
     }
 }
 
-void FormattedValues::Field::showText(std::string_view text) {
-    // The empty text is kept at the buffer's end, followed by its padding.
-    value.text = text.empty() ? std::string_view(end(), 0) : text;
+void FormattedValues::Field::showText(std::string_view shownText, char* end) {
+    // The empty text is kept at the buffer's end, followed by the buffers after it and the
+    // padding.
+    text = shownText.empty() ? std::string_view(end, 0) : shownText;
     showsNumber = false;
 }
 
-void FormattedValues::Field::showNumber(std::int64_t number) {
+void FormattedValues::Field::showNumber(std::int64_t number, char* end) {
     if (keepsTexts) {
-        value.text = wanted.kind->keptText(number);
+        text = kind->keptText(number);
     } else {
-        const char* const start = wanted.kind->writeBefore(end(), number);
-        value.text = std::string_view(start, static_cast<std::size_t>(end() - start));
+        const char* const start = kind->writeBefore(end, number);
+        text = std::string_view(start, static_cast<std::size_t>(end - start));
     }
     shown = number;
     showsNumber = true;

@@ -3,10 +3,12 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "FieldArithmetic.h"
 #include "FieldValue.h"
 #include "PaddedText.h"
 #include "ParsedField.h"
@@ -15,20 +17,25 @@ namespace tally {
 
 // The formatted and computed fields of a run, each distinct one (table position, arithmetic and
 // format) once: a pass formats each of them once, however many lines show it, and the lines copy
-// the result.
+// the result. A template may hold tens of thousands of distinct fields, so each is kept small:
+// its arithmetic's steps in one shared store, its text in one shared block of buffers, its kind
+// shared with every field of the same format.
 class FormattedValues {
 public:
-    // The value that the fields like `wanted` on table position `entry` read; `field` is the
-    // field's text, which `wanted` was parsed from, and `bound` the most bytes it shows. The
-    // texts of the fields added are read again by later calls, until doneAdding().
-    const FieldValue* add(std::uint32_t entry, const ParsedField& wanted, std::string_view field,
-                          std::size_t bound);
+    // The index of the value that the fields like `wanted` on table position `entry` read;
+    // `field` is the field's text, which `wanted` was parsed from, and `bound` the most bytes it
+    // shows. The texts of the fields added are read again by later calls, until doneAdding().
+    std::uint32_t add(std::uint32_t entry, const ParsedField& wanted, std::string_view field,
+                      std::size_t bound);
 
-    // Forgets the fields' texts: the template they were in may go.
-    void doneAdding() { byText_ = {}; }
+    // Lays out the fields' buffers, and forgets the fields' texts: the template they were in
+    // may go. From here on each value's text stays where text() gives it.
+    void doneAdding();
 
-    // Formats every field from the pass's values, by table position. The values, and so the
-    // results, are followed by kCopyPadding bytes that may be read. Most templates have no
+    // The text the value at `index` shows, followed by kCopyPadding bytes that may be read.
+    const std::string_view& text(std::uint32_t index) const { return fields_[index].text; }
+
+    // Formats every field from the pass's values, by table position. Most templates have no
     // formatted field, and this runs once a pass.
     void update(const std::vector<const FieldValue*>& values) {
         if (!fields_.empty()) {
@@ -42,31 +49,47 @@ private:
     void formatAll(const std::vector<const FieldValue*>& values);
 
     struct Field {
+        std::string_view text;
+        std::int64_t shown = 0;  // the number `text` shows, where showsNumber
+        const FieldKind* kind = nullptr;
+        FieldArithmetic::Program program{};  // where computed
+        std::size_t bufferEnd = 0;            // in buffers_
         std::uint32_t entry = 0;
-        ParsedField wanted;  // its format and arithmetic; the name is the entry's
-        PaddedText buffer;
-        FieldValue value{};
-        std::int64_t shown = 0;  // the number `value` shows, where showsNumber
+        bool computed = false;
         bool showsNumber = false;
-        bool keepsTexts = false;  // the kind's, which `value` then views
+        bool keepsTexts = false;  // the kind's, which `text` then views
 
-        char* end() { return buffer.data() + buffer.size(); }
-        void showText(std::string_view text);
-        void showNumber(std::int64_t number);
+        void showText(std::string_view shownText, char* end);
+        void showNumber(std::int64_t number, char* end);
     };
 
-    // A deque: the lines hold pointers to the values, so they must never move.
+    char* endOf(const Field& field) { return buffers_.data() + field.bufferEnd; }
+    const FieldKind* sharedKind(const ParsedField& wanted, std::string_view after);
+
+    // A deque: text() hands out references that must never move, and a template of many
+    // fields grows it without holding two copies at once.
     std::deque<Field> fields_;
-    // While the template is resolved, the fields by a hash of their entry and their text
-    // around the name (a leading "-", then the arithmetic and the format), which is what makes
-    // two fields of an entry alike: a template of many distinct fields is set up in time linear
-    // in its size, and its texts are not copied.
+    std::vector<FieldArithmetic::Step> steps_;
+    PaddedText buffers_;
+    std::size_t bufferBytes_ = 0;
+    std::vector<std::shared_ptr<const FieldKind>> kinds_;
+
+    // While the template is resolved: what makes two fields of an entry alike, their text
+    // around the name (a leading "-", then the arithmetic and the format), by field; and the
+    // fields by a hash of it, open addressing (a field's index plus one, 0 where free), so that
+    // a template of many distinct fields is set up in time linear in its size. Its texts are not
+    // copied.
     struct Alike {
-        Field* field;
         std::string_view before;  // the name
         std::string_view after;
     };
-    std::unordered_multimap<std::size_t, Alike> byText_;
+    std::deque<Alike> alikes_;
+    std::vector<std::uint32_t> byHash_;
+    std::unordered_map<std::string_view, const FieldKind*> kindsByFormat_;
+
+    std::size_t hashOf(std::uint32_t entry, const Alike& alike) const;
+    std::uint32_t* placeFor(std::uint32_t entry, const Alike& alike);
+    void growTable();
 };
 
 }  // namespace tally

@@ -35,15 +35,21 @@ struct ParsedField {
 
     // The one place of the rule: a value that is no number shows as it stands in a formatted
     // field and as the empty text in a computed one, as does a result past 64 bits or of a
-    // division by 0.
-    Shown shownFor(const FieldValue& value) const {
+    // division by 0. `apply(number)` is a computed field's arithmetic.
+    template <class Apply>
+    static Shown shown(const FieldValue& value, bool computed, Apply apply) {
         if (!value.number) {
-            return {std::nullopt, arithmetic ? std::string_view() : value.text};
+            return {std::nullopt, computed ? std::string_view() : value.text};
         }
-        if (!arithmetic) {
+        if (!computed) {
             return {*value.number, {}};
         }
-        return {arithmetic->apply(*value.number), {}};
+        return {apply(*value.number), {}};
+    }
+
+    Shown shownFor(const FieldValue& value) const {
+        return shown(value, arithmetic.has_value(),
+                     [&](std::int32_t number) { return arithmetic->apply(number); });
     }
 
     // The most bytes a derived field shows for a table value whose numbers lie in `values`.

@@ -13,7 +13,8 @@ namespace tally {
 
 PassTemplate::PassTemplate(std::string_view input, const CounterTable& table,
                            const std::vector<ValueRange>& ranges, std::string_view lineBreak,
-                           FormattedValues& formatted) {
+                           FormattedValues& formatted)
+    : formatted_(formatted) {
     const Sources sources{table, ranges, formatted};
     // Reserved to the most they can take, so that growing never holds two copies at once: a
     // field takes two carets, and a byte gives at most a line break. What is reserved and never
@@ -93,7 +94,7 @@ void PassTemplate::addField(std::string_view field, const Sources& sources) {
     const auto position = static_cast<std::uint32_t>(*index);
     const ValueRange& numbers = sources.ranges[position];
     if (!parsed.derived()) {
-        addPiece(slotFor(position, nullptr, decimalKind()->sizeBound(numbers)));
+        addPiece(slotFor(position, kPlainValue, decimalKind()->sizeBound(numbers)));
         return;
     }
     const std::size_t bound = parsed.sizeBound(numbers);
@@ -111,39 +112,39 @@ void PassTemplate::addPiece(std::uint32_t slot) {
 std::uint32_t PassTemplate::unboundedSlot() {
     // A slot of its own rather than literal text: a template of lone carets would otherwise take
     // 23 bytes of literal text for each of them.
-    static const PaddedText text(kUnboundedFieldError);
-    static const FieldValue shown{text.view(), std::nullopt};
-    return slotFor(kFixedText, &shown, text.size());
+    return slotOnce(unboundedSlot_, {kFixedText, kPlainValue, kUnboundedFieldError.size()});
 }
 
-std::uint32_t PassTemplate::slotFor(std::uint32_t position, const FieldValue* formatted,
+std::uint32_t PassTemplate::slotFor(std::uint32_t position, std::uint32_t formatted,
                                     std::size_t bound) {
-    const auto next = static_cast<std::uint32_t>(slots_.size());
-    if (formatted != nullptr) {
-        const auto [found, added] = formattedSlots_.emplace(formatted, next);
-        if (added) {
-            slots_.push_back({position, formatted, bound});
-        }
-        return found->second;
+    std::vector<std::uint32_t>& made = formatted == kPlainValue ? plainSlots_ : formattedSlots_;
+    const std::uint32_t at = formatted == kPlainValue ? position : formatted;
+    if (at >= made.size()) {
+        made.resize(at + 1, 0);
     }
-    if (position >= plainSlots_.size()) {
-        plainSlots_.resize(position + 1, 0);
+    return slotOnce(made[at], {position, formatted, bound});
+}
+
+std::uint32_t PassTemplate::slotOnce(std::uint32_t& made, const Slot& slot) {
+    if (made == 0) {
+        slots_.push_back(slot);
+        made = static_cast<std::uint32_t>(slots_.size());
     }
-    if (plainSlots_[position] == 0) {
-        slots_.push_back({position, nullptr, bound});
-        plainSlots_[position] = next + 1;
-    }
-    return plainSlots_[position] - 1;
+    return made - 1;
 }
 
 void PassTemplate::bind(const std::vector<const FieldValue*>& values,
                         const std::vector<bool>& counting) {
+    static const PaddedText unbounded(kUnboundedFieldError);
+    static const std::string_view unboundedText = unbounded.view();
     shown_.clear();
     for (const Slot& slot : slots_) {
-        if (slot.formatted != nullptr) {
-            shown_.push_back({slot.formatted, false});
+        if (slot.position == kFixedText) {
+            shown_.push_back({&unboundedText, false});
+        } else if (slot.formatted != kPlainValue) {
+            shown_.push_back({&formatted_.text(slot.formatted), false});
         } else {
-            shown_.push_back({values[slot.position],
+            shown_.push_back({&values[slot.position]->text,
                               slot.position < counting.size() && counting[slot.position]});
         }
     }
@@ -154,7 +155,7 @@ void PassTemplate::expandInto(ChunkedOutput& output) const {
     const std::uint32_t* wide = wideSlots_.data();
     for (const Piece piece : pieces_) {
         if (piece.slot != kNoField) {
-            const std::string_view text = shown_[slotOf(piece, wide)].value->text;
+            const std::string_view text = *shown_[slotOf(piece, wide)].text;
             output.commit(copyPadded(output.room(text.size()), text.data(), text.size()));
         }
         output.commit(copyPadded(output.room(piece.literal), literal, piece.literal));
@@ -165,7 +166,7 @@ void PassTemplate::expandInto(ChunkedOutput& output) const {
 std::uint64_t PassTemplate::passSize() const {
     std::uint64_t size = literalBytes_;
     for (std::size_t i = 0; i < slots_.size(); ++i) {
-        size += slots_[i].fields * shown_[i].value->text.size();
+        size += slots_[i].fields * shown_[i].text->size();
     }
     return size;
 }
@@ -178,7 +179,7 @@ std::size_t PassTemplate::slotBound(const Slot& slot,
     // A counter shows its start's own text («007»), its text before the run; a formatted field
     // shows it only where it is no number, and then no other.
     const FieldValue& value = *values[slot.position];
-    return slot.formatted != nullptr && value.number ? slot.bound
+    return slot.formatted != kPlainValue && value.number ? slot.bound
                                                      : std::max(value.text.size(), slot.bound);
 }
 

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "ChunkedOutput.h"
@@ -56,7 +55,7 @@ public:
             for (const Piece* piece = begin; piece != end; ++piece) {
                 if (piece->slot != kNoField) {
                     const Shown& field = shown[slotOf(*piece, wide)];
-                    const std::string_view text = field.value->text;
+                    const std::string_view text = *field.text;
                     if (field.counts) {
                         // A counting value is no longer than the padding (RunCounters).
                         std::memcpy(out, text.data(), kCopyPadding);
@@ -100,12 +99,16 @@ private:
     // The position of a slot that shows a fixed text, the unbounded-field text.
     static constexpr std::uint32_t kFixedText = UINT32_MAX;
 
-    // What a slot shows: a table position's value, a formatted value of it, or a fixed text.
+    // The formatted value of a slot that shows a table position's value as it stands.
+    static constexpr std::uint32_t kPlainValue = UINT32_MAX;
+
+    // What a slot shows: a table position's value, a formatted value of it (by its index in
+    // FormattedValues), or a fixed text.
     struct Slot {
         std::uint32_t position;
-        const FieldValue* formatted;  // nullptr for the plain value
-        std::size_t bound;            // its widest for a number in the position's range
-        std::uint64_t fields = 0;     // how many fields of a pass show it
+        std::uint32_t formatted;   // kPlainValue for the plain value
+        std::size_t bound;         // its widest for a number in the position's range
+        std::uint64_t fields = 0;  // how many fields of a pass show it
     };
 
     std::uint32_t slotOf(const Piece piece, const std::uint32_t*& wide) const {
@@ -125,20 +128,24 @@ private:
     void addField(std::string_view field, const Sources& sources);
     void addPiece(std::uint32_t slot);
     std::uint32_t unboundedSlot();
-    std::uint32_t slotFor(std::uint32_t position, const FieldValue* formatted, std::size_t bound);
+    std::uint32_t slotFor(std::uint32_t position, std::uint32_t formatted, std::size_t bound);
+    // The slot `made` names (plus one), made from `slot` where it names none yet.
+    std::uint32_t slotOnce(std::uint32_t& made, const Slot& slot);
     std::size_t slotBound(const Slot& slot, const std::vector<const FieldValue*>& values) const;
 
     PaddedText literals_;
     std::vector<Piece> pieces_;
     std::vector<std::uint32_t> wideSlots_;
     std::vector<Slot> slots_;
-    // The slots made so far: by table position for plain values (plus one; 0 for none yet),
-    // by formatted value for the others.
+    const FormattedValues& formatted_;
+    // The slots made so far, plus one (0 for none yet): by table position for plain values, by
+    // formatted value for the others.
     std::vector<std::uint32_t> plainSlots_;
-    std::unordered_map<const FieldValue*, std::uint32_t> formattedSlots_;
+    std::vector<std::uint32_t> formattedSlots_;
+    std::uint32_t unboundedSlot_ = 0;
     // As bound: what each slot shows, and whether it counts up by one a pass.
     struct Shown {
-        const FieldValue* value;
+        const std::string_view* text;
         bool counts;
     };
     std::vector<Shown> shown_;

@@ -406,9 +406,17 @@ else
 fi
 
 if [[ ${ADDRESS_SANITIZER:-OFF} == OFF ]]; then
-    prlimit --as=6000000 "$cli" -r 1-3 -n 2 -e x > /dev/null 2> "$work/err"
+    # The least address space a tiny run fits in, found by steps: a fixed limit moved with the
+    # size of the program and its libraries, and a little below that least even an exception
+    # has no room. A template of 3 MB then cannot fit.
+    least=4000000
+    until prlimit --as=$least "$cli" -r 1-3 -n 2 -e x > /dev/null 2>&1 || ((least > 64000000)); do
+        least=$((least + 100000))
+    done
+    head -c 3000000 /dev/zero | tr '\0' '^' | sed 's/\^\^\^/^0^/g' > "$work/little.template"
+    prlimit --as=$least "$cli" -r 1-3 -n 2 "$work/little.template" > /dev/null 2> "$work/err"
     status=$?
-    check "little memory: status $status" "[[ $status -eq 0 || $status -eq 1 && \$(cat \"$work/err\") == 'tallyloom-cli: out of memory' ]]"
+    check "little memory: status $status" "[[ $status -eq 1 && \$(cat \"$work/err\") == 'tallyloom-cli: out of memory' ]]"
 else
     echo "SKIPPED: little memory: AddressSanitizer reserves more address space than the limit"
 fi
