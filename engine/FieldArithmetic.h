@@ -34,7 +34,9 @@ public:
     };
 
     // The arithmetic as a run keeps it for each of many fields: its steps lie in a store that
-    // the fields share, from `firstStep` on.
+    // the fields share, from `firstStep` on. A field then takes 40 bytes and an allocation less,
+    // for 2.5% more instructions on the computed row of bench/cli-vs-peers.sh (408 M against
+    // 399 M for 1,000,000 passes, callgrind).
     struct Program {
         std::int32_t smallestValue;
         std::int32_t largestValue;

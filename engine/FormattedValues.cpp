@@ -9,7 +9,7 @@ namespace tally {
 std::uint32_t FormattedValues::add(std::uint32_t entry, const ParsedField& wanted,
                                    std::string_view text, std::size_t bound) {
     const auto nameStart = static_cast<std::size_t>(wanted.name.data() - text.data());
-    const Alike alike{text.substr(0, nameStart), text.substr(nameStart + wanted.name.size())};
+    Alike alike{text.substr(0, nameStart), text.substr(nameStart + wanted.name.size()), 0};
     if (2 * (fields_.size() + 1) > byHash_.size()) {
         growTable();
     }
@@ -26,7 +26,7 @@ std::uint32_t FormattedValues::add(std::uint32_t entry, const ParsedField& wante
     }
     field.keepsTexts = field.kind->keepsTexts();
     bufferBytes_ += field.keepsTexts ? 0 : bound;
-    field.bufferEnd = bufferBytes_;
+    alike.bufferEnd = bufferBytes_;
     alikes_.push_back(alike);
     *place = static_cast<std::uint32_t>(fields_.size());
     return *place - 1;
@@ -34,8 +34,9 @@ std::uint32_t FormattedValues::add(std::uint32_t entry, const ParsedField& wante
 
 void FormattedValues::doneAdding() {
     buffers_ = PaddedText(bufferBytes_);
-    for (Field& field : fields_) {
-        field.showText({}, endOf(field));
+    for (std::size_t index = 0; index < fields_.size(); ++index) {
+        fields_[index].end = buffers_.data() + alikes_[index].bufferEnd;
+        fields_[index].showText({});
     }
     alikes_ = {};
     byHash_ = {};
@@ -88,31 +89,30 @@ void FormattedValues::formatAll(const std::vector<const FieldValue*>& values) {
         const ParsedField::Shown shown =
             ParsedField::shown(*values[field.entry], field.computed,
                                [&](std::int32_t number) { return field.program.apply(number, steps); });
-        char* const end = endOf(field);
         if (!shown.number) {
-            field.showText(shown.text, end);
+            field.showText(shown.text);
         } else if (!field.showsNumber) {
-            field.showNumber(*shown.number, end);
+            field.showNumber(*shown.number);
         } else if (*shown.number != field.shown) {
             // A value shown the pass before is left as it is: ^0/2^ takes 236 M instructions
             // for 1,000,000 passes where updating it each pass took 263 M (callgrind).
-            if (field.kind->update(end, field.shown, *shown.number)) {
+            if (field.kind->update(field.end, field.shown, *shown.number)) {
                 field.shown = *shown.number;
             } else {
-                field.showNumber(*shown.number, end);
+                field.showNumber(*shown.number);
             }
         }
     }
 }
 
-void FormattedValues::Field::showText(std::string_view shownText, char* end) {
+void FormattedValues::Field::showText(std::string_view shownText) {
     // The empty text is kept at the buffer's end, followed by the buffers after it and the
     // padding.
     text = shownText.empty() ? std::string_view(end, 0) : shownText;
     showsNumber = false;
 }
 
-void FormattedValues::Field::showNumber(std::int64_t number, char* end) {
+void FormattedValues::Field::showNumber(std::int64_t number) {
     if (keepsTexts) {
         text = kind->keptText(number);
     } else {

@@ -53,17 +53,16 @@ private:
         std::int64_t shown = 0;  // the number `text` shows, where showsNumber
         const FieldKind* kind = nullptr;
         FieldArithmetic::Program program{};  // where computed
-        std::size_t bufferEnd = 0;            // in buffers_
+        char* end = nullptr;  // of its buffer
         std::uint32_t entry = 0;
         bool computed = false;
         bool showsNumber = false;
         bool keepsTexts = false;  // the kind's, which `text` then views
 
-        void showText(std::string_view shownText, char* end);
-        void showNumber(std::int64_t number, char* end);
+        void showText(std::string_view shownText);
+        void showNumber(std::int64_t number);
     };
 
-    char* endOf(const Field& field) { return buffers_.data() + field.bufferEnd; }
     const FieldKind* sharedKind(const ParsedField& wanted, std::string_view after);
 
     // A deque: text() hands out references that must never move, and a template of many
@@ -75,13 +74,15 @@ private:
     std::vector<std::shared_ptr<const FieldKind>> kinds_;
 
     // While the template is resolved: what makes two fields of an entry alike, their text
-    // around the name (a leading "-", then the arithmetic and the format), by field; and the
+    // around the name (a leading "-", then the arithmetic and the format), and where their
+    // buffers will end, by field; and the
     // fields by a hash of it, open addressing (a field's index plus one, 0 where free), so that
     // a template of many distinct fields is set up in time linear in its size. Its texts are not
     // copied.
     struct Alike {
         std::string_view before;  // the name
         std::string_view after;
+        std::size_t bufferEnd;  // the field's, in buffers_
     };
     std::deque<Alike> alikes_;
     std::vector<std::uint32_t> byHash_;

@@ -138,6 +138,7 @@ void PassTemplate::bind(const std::vector<const FieldValue*>& values,
     static const PaddedText unbounded(kUnboundedFieldError);
     static const std::string_view unboundedText = unbounded.view();
     shown_.clear();
+    shown_.reserve(slots_.size());
     for (const Slot& slot : slots_) {
         if (slot.position == kFixedText) {
             shown_.push_back({&unboundedText, false});
