@@ -213,6 +213,30 @@ TEST(Run, LongLiteralsAndManySlotsMatchExpandLine) {
     EXPECT_EQ(run(table, ranges, line, 2), expected);
 }
 
+// Thousands of distinct formatted and computed fields, many sharing a format, some repeated and
+// some alike on the other counter or under another spelling of a name: each must show its own
+// value, as ExpandLine gives it.
+TEST(Run, ManyDistinctDerivedFieldsMatchExpandLine) {
+    const std::vector<std::string> ranges = {"1-3", "-9-9"};
+    std::string line;
+    for (int n = 0; n < 3000; ++n) {
+        const std::string number = std::to_string(n);
+        const std::string name = std::to_string(n % 2);
+        line.append("^" + name + "+" + number + "^ ^-" + name + "*" + number + ":x^ ^" + name +
+                    ":0" + std::to_string(n % 7 + 1) + "^ ^" + name + ":" + number + "^");
+        line.append(" ^0+" + std::to_string(n % 50) + "^ ^00+" + std::to_string(n % 50) + "^ ");
+    }
+    CounterTable plain;
+    buildCounters(plain, ranges);
+    std::string expected;
+    for (int pass = 0; pass < 3; ++pass) {
+        expected += ExpandLine(line, plain) + "\n";
+        advanceCounters(plain, ranges.size());
+    }
+    CounterTable table;
+    EXPECT_EQ(run(table, ranges, line, 3), expected);
+}
+
 TEST(OutputBound, CountsWhatEachFieldCanShowOncePerIteration) {
     CounterTable table;
     const ExpansionRun expansion(table, {"1-3"}, "item ^0^", "\n");
