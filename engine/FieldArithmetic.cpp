@@ -116,13 +116,15 @@ std::optional<FieldArithmetic::Parsed> FieldArithmetic::parse(std::string_view t
 }
 
 ValueRange FieldArithmetic::rangeOf(const ValueRange& values) const {
-    const Interval shown = Interval{values.low, values.high}.meet({program_.smallestValue, program_.largestValue});
+    const Interval shown =
+        Interval{values.low, values.high}.meet({program_.smallestValue, program_.largestValue});
     if (shown.low > shown.high) {
         return {};
     }
     // In that range the product is exact, and the ends bound it.
     const auto times = [&](Wide value) {
-        return Wide{static_cast<std::int64_t>(static_cast<std::uint64_t>(value) * program_.multiplier)};
+        return Wide{
+            static_cast<std::int64_t>(static_cast<std::uint64_t>(value) * program_.multiplier)};
     };
     Interval first{std::min(times(shown.low), times(shown.high)),
                    std::max(times(shown.low), times(shown.high))};

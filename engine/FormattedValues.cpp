@@ -48,7 +48,8 @@ const FieldKind* FormattedValues::sharedKind(const ParsedField& wanted, std::str
     if (colon == std::string_view::npos) {
         return wanted.kind.get();  // plain decimal, which outlives every run
     }
-    const auto [found, added] = kindsByFormat_.try_emplace(after.substr(colon + 1), wanted.kind.get());
+    const auto [found, added] =
+        kindsByFormat_.try_emplace(after.substr(colon + 1), wanted.kind.get());
     if (added) {
         kinds_.push_back(wanted.kind);
     }
@@ -86,9 +87,9 @@ void FormattedValues::growTable() {
 void FormattedValues::formatAll(const std::vector<const FieldValue*>& values) {
     const FieldArithmetic::Step* const steps = steps_.data();
     for (Field& field : fields_) {
-        const ParsedField::Shown shown =
-            ParsedField::shown(*values[field.entry], field.computed,
-                               [&](std::int32_t number) { return field.program.apply(number, steps); });
+        const ParsedField::Shown shown = ParsedField::shown(
+            *values[field.entry], field.computed,
+            [&](std::int32_t number) { return field.program.apply(number, steps); });
         if (!shown.number) {
             field.showText(shown.text);
         } else if (!field.showsNumber) {

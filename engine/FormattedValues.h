@@ -53,7 +53,7 @@ private:
         std::int64_t shown = 0;  // the number `text` shows, where showsNumber
         const FieldKind* kind = nullptr;
         FieldArithmetic::Program program{};  // where computed
-        char* end = nullptr;  // of its buffer
+        char* end = nullptr;                 // of its buffer
         std::uint32_t entry = 0;
         bool computed = false;
         bool showsNumber = false;
@@ -75,10 +75,9 @@ private:
 
     // While the template is resolved: what makes two fields of an entry alike, their text
     // around the name (a leading "-", then the arithmetic and the format), and where their
-    // buffers will end, by field; and the
-    // fields by a hash of it, open addressing (a field's index plus one, 0 where free), so that
-    // a template of many distinct fields is set up in time linear in its size. Its texts are not
-    // copied.
+    // buffers will end, by field; and the fields by a hash of it, open addressing (a field's
+    // index plus one, 0 where free), so that a template of many distinct fields is set up in
+    // time linear in its size. Its texts are not copied.
     struct Alike {
         std::string_view before;  // the name
         std::string_view after;

@@ -181,7 +181,7 @@ std::size_t PassTemplate::slotBound(const Slot& slot,
     // shows it only where it is no number, and then no other.
     const FieldValue& value = *values[slot.position];
     return slot.formatted != kPlainValue && value.number ? slot.bound
-                                                     : std::max(value.text.size(), slot.bound);
+                                                         : std::max(value.text.size(), slot.bound);
 }
 
 std::size_t PassTemplate::sizeBound(const std::vector<const FieldValue*>& values) const {
