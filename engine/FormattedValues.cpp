@@ -7,9 +7,9 @@
 namespace tally {
 
 std::uint32_t FormattedValues::add(std::uint32_t entry, const ParsedField& wanted,
-                                   std::string_view text, std::size_t bound) {
-    const auto nameStart = static_cast<std::size_t>(wanted.name.data() - text.data());
-    Alike alike{text.substr(0, nameStart), text.substr(nameStart + wanted.name.size()), 0};
+                                   std::string_view field, std::size_t bound) {
+    const auto nameStart = static_cast<std::size_t>(wanted.name.data() - field.data());
+    Alike alike{field.substr(0, nameStart), field.substr(nameStart + wanted.name.size()), 0};
     if (2 * (fields_.size() + 1) > byHash_.size()) {
         growTable();
     }
@@ -17,15 +17,15 @@ std::uint32_t FormattedValues::add(std::uint32_t entry, const ParsedField& wante
     if (*place != 0) {
         return *place - 1;
     }
-    Field& field = fields_.emplace_back();
-    field.entry = entry;
-    field.kind = sharedKind(wanted, alike.after);
-    field.computed = wanted.arithmetic.has_value();
-    if (field.computed) {
-        field.program = wanted.arithmetic->storeIn(steps_);
+    Field& added = fields_.emplace_back();
+    added.entry = entry;
+    added.kind = sharedKind(wanted, alike.after);
+    added.computed = wanted.arithmetic.has_value();
+    if (added.computed) {
+        added.program = wanted.arithmetic->storeIn(steps_);
     }
-    field.keepsTexts = field.kind->keepsTexts();
-    bufferBytes_ += field.keepsTexts ? 0 : bound;
+    added.keepsTexts = added.kind->keepsTexts();
+    bufferBytes_ += added.keepsTexts ? 0 : bound;
     alike.bufferEnd = bufferBytes_;
     alikes_.push_back(alike);
     *place = static_cast<std::uint32_t>(fields_.size());
