@@ -45,6 +45,12 @@ wm_class=$(grep '^StartupWMClass=' "$desktop" | cut -d= -f2)
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     "$1" & pid=$!
     id=$(timeout 20 xdotool search --sync --name "^Tallyloom\$" | head -n 1)
+    # The window may be found by its name a moment before its class is set (seen under
+    # AddressSanitizer): the class is awaited, 20 seconds at most.
+    for _ in $(seq 100); do
+        xprop -id "$id" WM_CLASS | grep -q "(STRING)" && break
+        sleep 0.2
+    done
     xprop -id "$id" WM_CLASS
     kill $pid' _ "$root/dest/usr/bin/Tallyloom" > "$root/wm_class" 2>/dev/null
 cat "$root/wm_class"
