@@ -26,6 +26,10 @@ public:
     ExpansionRun(CounterTable& table, const std::vector<std::string>& ranges,
                  std::string_view input, std::string_view lineBreak,
                  std::vector<std::int32_t> steps = {});
+    // The template refers to the run's formatted values, and the values to its counters: a run
+    // stays where it was made.
+    ExpansionRun(const ExpansionRun&) = delete;
+    ExpansionRun& operator=(const ExpansionRun&) = delete;
 
     // At least as many bytes as writeTo would produce for `iterations`; saturates.
     std::uint64_t outputBound(std::int32_t iterations) const;
