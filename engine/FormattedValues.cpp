@@ -56,7 +56,7 @@ const FieldKind* FormattedValues::sharedKind(const ParsedField& wanted, std::str
     return found->second;
 }
 
-std::size_t FormattedValues::hashOf(std::uint32_t entry, const Alike& alike) const {
+std::size_t FormattedValues::hashOf(std::uint32_t entry, const Alike& alike) {
     const std::hash<std::string_view> hashOf;
     return hashOf(alike.before) ^ (hashOf(alike.after) * 31) ^ (entry * 0x9E3779B97F4A7C15ull);
 }

@@ -87,7 +87,7 @@ private:
     std::vector<std::uint32_t> byHash_;
     std::unordered_map<std::string_view, const FieldKind*> kindsByFormat_;
 
-    std::size_t hashOf(std::uint32_t entry, const Alike& alike) const;
+    static std::size_t hashOf(std::uint32_t entry, const Alike& alike);
     std::uint32_t* placeFor(std::uint32_t entry, const Alike& alike);
     void growTable();
 };

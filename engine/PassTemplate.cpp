@@ -15,7 +15,7 @@ PassTemplate::PassTemplate(std::string_view input, const CounterTable& table,
                            const std::vector<ValueRange>& ranges, std::string_view lineBreak,
                            FormattedValues& formatted)
     : formatted_(formatted) {
-    const Sources sources{table, ranges, formatted};
+    const Sources sources{table, ranges};
     // Reserved to the most they can take, so that growing never holds two copies at once: a
     // field takes two carets, and a byte gives at most a line break. What is reserved and never
     // written takes no memory.
@@ -32,7 +32,7 @@ PassTemplate::PassTemplate(std::string_view input, const CounterTable& table,
         forEachLine(input, [&](std::string_view line) { addLine(line, sources, lineBreak); });
     }
     literalBytes_ = literals_.size();
-    formatted.doneAdding();
+    formatted_.doneAdding();
 }
 
 void PassTemplate::addLine(std::string_view line, const Sources& sources,
@@ -98,7 +98,7 @@ void PassTemplate::addField(std::string_view field, const Sources& sources) {
         return;
     }
     const std::size_t bound = parsed.sizeBound(numbers);
-    addPiece(slotFor(position, sources.formatted.add(position, parsed, field, bound), bound));
+    addPiece(slotFor(position, formatted_.add(position, parsed, field, bound), bound));
 }
 
 void PassTemplate::addPiece(std::uint32_t slot) {

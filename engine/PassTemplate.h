@@ -119,7 +119,6 @@ private:
     struct Sources {
         const CounterTable& table;
         const std::vector<ValueRange>& ranges;
-        FormattedValues& formatted;
     };
 
     void addLine(std::string_view line, const Sources& sources, std::string_view lineBreak);
@@ -137,7 +136,7 @@ private:
     std::vector<Piece> pieces_;
     std::vector<std::uint32_t> wideSlots_;
     std::vector<Slot> slots_;
-    const FormattedValues& formatted_;
+    FormattedValues& formatted_;  // which the template's derived fields are added to
     // The slots made so far, plus one (0 for none yet): by table position for plain values, by
     // formatted value for the others.
     std::vector<std::uint32_t> plainSlots_;
