@@ -35,8 +35,10 @@ public:
     // The text the value at `index` shows, followed by kCopyPadding bytes that may be read.
     const std::string_view& text(std::uint32_t index) const { return fields_[index].text; }
 
-    // Formats every field from the pass's values, by table position. Most templates have no
-    // formatted field, and this runs once a pass.
+    // Formats every field from the pass's values, by table position. The values must be
+    // followed by kCopyPadding bytes that may be read, as text() promises of its results: a
+    // value that is no number is shown as it stands. Most templates have no formatted field,
+    // and this runs once a pass.
     void update(const std::vector<const FieldValue*>& values) {
         if (!fields_.empty()) {
             formatAll(values);
