@@ -137,6 +137,6 @@ python3 - <<'PY'
 open("distinct.template", "w").write("".join(f"^0+{i}^" for i in range(70_000)) + "\n")
 open("wide.template", "w").write("".join(f"^0/0+{i}:\U0001D11E>9999^" for i in range(20_000)) + "\n")
 PY
-peak "70,000 distinct computed fields (619 KB)" "goal < 0.5 s, < 18 MB: about 200 bytes a field" "$cli" -r 1-2 distinct.template
+peak "70,000 distinct computed fields (619 KB)" "goal < 0.5 s, < 16 MB: about 150 bytes a field" "$cli" -r 1-2 distinct.template
 peak "409 KB of 20,000 fields 4 bytes x 9999 wide that show nothing" "goal < 10 MB" \
     "$cli" -r 1-2 -n 3 wide.template

@@ -8,26 +8,24 @@ namespace tally {
 
 std::uint32_t FormattedValues::add(std::uint32_t entry, const ParsedField& wanted,
                                    std::string_view field, std::size_t bound) {
-    const auto nameStart = static_cast<std::size_t>(wanted.name.data() - field.data());
-    Alike alike{field.substr(0, nameStart), field.substr(nameStart + wanted.name.size()), 0};
     if (2 * (fields_.size() + 1) > byHash_.size()) {
         growTable();
     }
-    std::uint32_t* const place = placeFor(entry, alike);
+    std::uint32_t* const place = placeFor(field);
     if (*place != 0) {
         return *place - 1;
     }
     Field& added = fields_.emplace_back();
+    added.text = field;
     added.entry = entry;
-    added.kind = sharedKind(wanted, alike.after);
+    added.kind = sharedKind(wanted, field);
     added.computed = wanted.arithmetic.has_value();
     if (added.computed) {
         added.program = wanted.arithmetic->storeIn(steps_);
     }
     added.keepsTexts = added.kind->keepsTexts();
     bufferBytes_ += added.keepsTexts ? 0 : bound;
-    alike.bufferEnd = bufferBytes_;
-    alikes_.push_back(alike);
+    bufferEnds_.push_back(bufferBytes_);
     *place = static_cast<std::uint32_t>(fields_.size());
     return *place - 1;
 }
@@ -35,42 +33,32 @@ std::uint32_t FormattedValues::add(std::uint32_t entry, const ParsedField& wante
 void FormattedValues::doneAdding() {
     buffers_ = PaddedText(bufferBytes_);
     for (std::size_t index = 0; index < fields_.size(); ++index) {
-        fields_[index].end = buffers_.data() + alikes_[index].bufferEnd;
+        fields_[index].end = buffers_.data() + bufferEnds_[index];
         fields_[index].showText({});
     }
-    alikes_ = {};
+    bufferEnds_ = {};
     byHash_ = {};
     kindsByFormat_ = {};
 }
 
-const FieldKind* FormattedValues::sharedKind(const ParsedField& wanted, std::string_view after) {
-    const auto colon = after.find(':');
+const FieldKind* FormattedValues::sharedKind(const ParsedField& wanted, std::string_view field) {
+    const auto colon = field.find(':');
     if (colon == std::string_view::npos) {
         return wanted.kind.get();  // plain decimal, which outlives every run
     }
     const auto [found, added] =
-        kindsByFormat_.try_emplace(after.substr(colon + 1), wanted.kind.get());
+        kindsByFormat_.try_emplace(field.substr(colon + 1), wanted.kind.get());
     if (added) {
         kinds_.push_back(wanted.kind);
     }
     return found->second;
 }
 
-std::size_t FormattedValues::hashOf(std::uint32_t entry, const Alike& alike) {
-    const std::hash<std::string_view> hashOf;
-    return hashOf(alike.before) ^ (hashOf(alike.after) * 31) ^ (entry * 0x9E3779B97F4A7C15ull);
-}
-
-std::uint32_t* FormattedValues::placeFor(std::uint32_t entry, const Alike& alike) {
+std::uint32_t* FormattedValues::placeFor(std::string_view field) {
     const std::size_t mask = byHash_.size() - 1;
-    for (std::size_t at = hashOf(entry, alike) & mask;; at = (at + 1) & mask) {
+    for (std::size_t at = std::hash<std::string_view>()(field) & mask;; at = (at + 1) & mask) {
         std::uint32_t& place = byHash_[at];
-        if (place == 0) {
-            return &place;
-        }
-        const Alike& other = alikes_[place - 1];
-        if (fields_[place - 1].entry == entry && other.before == alike.before &&
-            other.after == alike.after) {
+        if (place == 0 || fields_[place - 1].text == field) {
             return &place;
         }
     }
@@ -80,7 +68,7 @@ void FormattedValues::growTable() {
     // At most half full, so that a search ends soon.
     byHash_.assign(std::max<std::size_t>(64, byHash_.size() * 2), 0);
     for (std::uint32_t index = 0; index < fields_.size(); ++index) {
-        *placeFor(fields_[index].entry, alikes_[index]) = index + 1;
+        *placeFor(fields_[index].text) = index + 1;
     }
 }
 

@@ -22,9 +22,9 @@ namespace tally {
 // shared with every field of the same format.
 class FormattedValues {
 public:
-    // The index of the value that the fields like `wanted` on table position `entry` read;
-    // `field` is the field's text, which `wanted` was parsed from, and `bound` the most bytes it
-    // shows. The texts of the fields added are read again by later calls, until doneAdding().
+    // The index of the value that the fields of text `field` read: `wanted` is parsed from it,
+    // `entry` the table position it names and `bound` the most bytes it shows. The texts of the
+    // fields added are read again by later calls, until doneAdding().
     std::uint32_t add(std::uint32_t entry, const ParsedField& wanted, std::string_view field,
                       std::size_t bound);
 
@@ -51,7 +51,7 @@ private:
     void formatAll(const std::vector<const FieldValue*>& values);
 
     struct Field {
-        std::string_view text;
+        std::string_view text;   // until doneAdding(), the field's own text in the template
         std::int64_t shown = 0;  // the number `text` shows, where showsNumber
         const FieldKind* kind = nullptr;
         FieldArithmetic::Program program{};  // where computed
@@ -65,7 +65,7 @@ private:
         void showNumber(std::int64_t number);
     };
 
-    const FieldKind* sharedKind(const ParsedField& wanted, std::string_view after);
+    const FieldKind* sharedKind(const ParsedField& wanted, std::string_view field);
 
     // A deque: text() hands out references that must never move, and a template of many
     // fields grows it without holding two copies at once.
@@ -75,22 +75,15 @@ private:
     std::size_t bufferBytes_ = 0;
     std::vector<std::shared_ptr<const FieldKind>> kinds_;
 
-    // While the template is resolved: what makes two fields of an entry alike, their text
-    // around the name (a leading "-", then the arithmetic and the format), and where their
-    // buffers will end, by field; and the fields by a hash of it, open addressing (a field's
-    // index plus one, 0 where free), so that a template of many distinct fields is set up in
-    // time linear in its size. Its texts are not copied.
-    struct Alike {
-        std::string_view before;  // the name
-        std::string_view after;
-        std::size_t bufferEnd;  // the field's, in buffers_
-    };
-    std::deque<Alike> alikes_;
+    // While the template is resolved: where each field's buffer will end, and the fields by a
+    // hash of their text, open addressing (a field's index plus one, 0 where free), so that a
+    // template of many distinct fields is set up in time linear in its size. The same text
+    // names the same position, and the texts are not copied.
+    std::deque<std::size_t> bufferEnds_;
     std::vector<std::uint32_t> byHash_;
     std::unordered_map<std::string_view, const FieldKind*> kindsByFormat_;
 
-    static std::size_t hashOf(std::uint32_t entry, const Alike& alike);
-    std::uint32_t* placeFor(std::uint32_t entry, const Alike& alike);
+    std::uint32_t* placeFor(std::string_view field);
     void growTable();
 };
 
