@@ -15,11 +15,11 @@
 
 namespace tally {
 
-// The formatted and computed fields of a run, each distinct one (table position, arithmetic and
-// format) once: a pass formats each of them once, however many lines show it, and the lines copy
-// the result. A template may hold tens of thousands of distinct fields, so each is kept small:
-// its arithmetic's steps in one shared store, its text in one shared block of buffers, its kind
-// shared with every field of the same format.
+// The formatted and computed fields of a run, each distinct field text once: a pass formats each
+// of them once, however many lines show it, and the lines copy the result. A template may hold tens
+// of thousands of distinct fields, so each is kept small: its arithmetic's steps in one shared
+// store, its text in one shared block of buffers, its kind shared with every field of the same
+// format.
 class FormattedValues {
 public:
     // The index of the value that the fields of text `field` read: `wanted` is parsed from it,
