@@ -15,9 +15,17 @@ trap 'kill "$pid" 2>/dev/null || true; rm -f "$log"' EXIT
 
 fail() { echo "FAIL: $*" >&2; cat "$log" >&2; exit 1; }
 
+windows_seen() {  # what a failure to find a window needs: is the program there, what is shown
+    local names
+    kill -0 "$pid" 2>/dev/null && echo -n "the program runs" || echo -n "the program has ended"
+    names=$(xdotool search --name . getwindowname %@ 2>/dev/null | sort -u | paste -sd '|')
+    echo "; windows: ${names:-none}"
+}
+
 focus_window() {  # waits for a window with exactly this title and gives it the keyboard
     local id
-    id=$(timeout 60 xdotool search --sync --name "^$1\$" | head -n 1) || fail "no window «$1»"
+    id=$(timeout 60 xdotool search --sync --name "^$1\$" | head -n 1) ||
+        fail "no window «$1» ($(windows_seen))"
     xdotool windowfocus --sync "$id"
     sleep 0.3
 }
