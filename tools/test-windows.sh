@@ -59,7 +59,9 @@ check "installer: the programs" test -f "$installed/Tallyloom.exe" -a -f "$insta
 check "installer: the shortcut" test -f "$shortcut"
 check "installer: listed under installed programs" sh -c "'$wine' reg query '$key' /v DisplayVersion | grep -q '$version'"
 "$wine" "$installed/Tallyloom.exe" & started=$!
-check "installed: the window opens" sh -c "timeout 60 xdotool search --sync --name '^Tallyloom\$' > /dev/null"
+# Searched again after an X error: wine's passing windows can go while xdotool looks at them.
+check "installed: the window opens" timeout 60 sh -c \
+    "until xdotool search --onlyvisible --name '^Tallyloom\$' 2>/dev/null | grep -q .; do sleep 0.1; done"
 kill "$started" 2>/dev/null; wineserver -k; wait "$started" 2>/dev/null
 "$wine" "$installed/Uninstall.exe" /S
 wineserver -w

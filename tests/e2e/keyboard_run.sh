@@ -18,14 +18,25 @@ fail() { echo "FAIL: $*" >&2; cat "$log" >&2; exit 1; }
 windows_seen() {  # what a failure to find a window needs: is the program there, what is shown
     local names
     kill -0 "$pid" 2>/dev/null && echo -n "the program runs" || echo -n "the program has ended"
-    names=$(xdotool search --name . getwindowname %@ 2>/dev/null | sort -u | paste -sd '|')
+    names=$(xdotool search --name . getwindowname %@ 2>/dev/null | sort -u | paste -sd '|') || true
     echo "; windows: ${names:-none}"
 }
 
+# xdotool gives up with an X error when a window goes away while it looks at it, as wine's
+# passing windows do while the program starts; a window is also named before it is shown, and
+# refuses the focus until then (BadMatch). So the windows are searched again until a shown one
+# is found, and none is found only when xdotool says so and nothing else.
+shown_window() {  # the output of a search for shown windows of exactly this title
+    xdotool search --onlyvisible --name "^$1\$" 2>&1 || true
+}
+
 focus_window() {  # waits for a window with exactly this title and gives it the keyboard
-    local id
-    id=$(timeout 60 xdotool search --sync --name "^$1\$" | head -n 1) ||
-        fail "no window «$1» ($(windows_seen))"
+    local id deadline=$((SECONDS + 60))
+    until [[ $(shown_window "$1") =~ ^([0-9]+) ]]; do
+        ((SECONDS < deadline)) || fail "no window «$1» ($(windows_seen))"
+        sleep 0.1
+    done
+    id=${BASH_REMATCH[1]}
     xdotool windowfocus --sync "$id"
     sleep 0.3
 }
@@ -43,8 +54,11 @@ type_text 1
 keys Tab
 type_text 3
 keys Tab Return                          # "Ok"
-timeout 60 sh -c 'while xdotool search --name "^Add Number Range$" >/dev/null; do sleep 0.1; done' \
-    || fail "the range dialog did not close"
+deadline=$((SECONDS + 60))
+until [[ -z $(shown_window "Add Number Range") ]]; do
+    ((SECONDS < deadline)) || fail "the range dialog did not close"
+    sleep 0.1
+done
 
 focus_window Tallyloom                   # back on "Add"; "Edit" and "Remove" are disabled
 keys Tab Tab                             # output pane, input pane
