@@ -15,6 +15,14 @@ trap 'kill "$pid" 2>/dev/null || true; rm -f "$log"' EXIT
 
 fail() { echo "FAIL: $*" >&2; cat "$log" >&2; exit 1; }
 
+await() {  # command...: runs it every 0.1 s until it succeeds, 60 s at most
+    local deadline=$((SECONDS + 60))
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
 windows_seen() {  # what a failure to find a window needs: is the program there, what is shown
     local names
     kill -0 "$pid" 2>/dev/null && echo -n "the program runs" || echo -n "the program has ended"
@@ -29,15 +37,12 @@ windows_seen() {  # what a failure to find a window needs: is the program there,
 shown_window() {  # the output of a search for shown windows of exactly this title
     xdotool search --onlyvisible --name "^$1\$" 2>&1 || true
 }
+window_shown() { [[ $(shown_window "$1") =~ ^([0-9]+) ]]; }  # its id in BASH_REMATCH[1]
+no_window_shown() { [[ -z $(shown_window "$1") ]]; }
 
 focus_window() {  # waits for a window with exactly this title and gives it the keyboard
-    local id deadline=$((SECONDS + 60))
-    until [[ $(shown_window "$1") =~ ^([0-9]+) ]]; do
-        ((SECONDS < deadline)) || fail "no window «$1» ($(windows_seen))"
-        sleep 0.1
-    done
-    id=${BASH_REMATCH[1]}
-    xdotool windowfocus --sync "$id"
+    await window_shown "$1" || fail "no window «$1» ($(windows_seen))"
+    xdotool windowfocus --sync "${BASH_REMATCH[1]}"
     sleep 0.3
 }
 
@@ -54,11 +59,7 @@ type_text 1
 keys Tab
 type_text 3
 keys Tab Return                          # "Ok"
-deadline=$((SECONDS + 60))
-until [[ -z $(shown_window "Add Number Range") ]]; do
-    ((SECONDS < deadline)) || fail "the range dialog did not close"
-    sleep 0.1
-done
+await no_window_shown "Add Number Range" || fail "the range dialog did not close"
 
 focus_window Tallyloom                   # back on "Add"; "Edit" and "Remove" are disabled
 keys Tab Tab                             # output pane, input pane
@@ -71,19 +72,15 @@ keys shift+Tab shift+Tab ctrl+a ctrl+c   # input pane, output pane: copy all of 
 expected=$'item 01 of 3, 9 B y I 29 Feb\nitem 02 of 3, 8 C x II 31 Mar\nitem 03 of 3, 7 D y III 30 Apr\nitem 01 of 3, 9 B y I 29 Feb'
 [[ "$("$cli" -r 1-3 -n 4 -e 'item ^0:02^ of ^M0^, ^-0+10^ ^0:A^ ^0:[x,y]^ ^0:R^ ^0:@2024-01-31m %d %b^')" == "$expected" ]] ||
     fail "tallyloom-cli differs"
-deadline=$((SECONDS + 60))
 # The program may still be taking the copy. Panes on Windows end their lines with CR LF.
-until copied=$(timeout 60 xclip -o -selection clipboard 2>/dev/null | tr -d '\r') &&
-    [[ "$copied" == "$expected" ]]; do
-    ((SECONDS < deadline)) || fail "output was «$copied»"
-    sleep 0.1
-done
+copied_output() {
+    copied=$(timeout 60 xclip -o -selection clipboard 2>/dev/null | tr -d '\r') &&
+        [[ "$copied" == "$expected" ]]
+}
+await copied_output || fail "output was «${copied-}»"
 
 keys alt+f e                             # File, Exit
-deadline=$((SECONDS + 60))
-while kill -0 "$pid" 2>/dev/null && ((SECONDS < deadline)); do
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end"
+program_ended() { ! kill -0 "$pid" 2>/dev/null; }
+await program_ended || fail "the program did not end"
 wait "$pid" || fail "the program ended with status $?"
 echo "1 passed, 0 failed"
