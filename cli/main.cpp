@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "Allocation.h"
 #include "Arguments.h"
 #include "CommandLine.h"
 #include "CounterTable.h"
@@ -108,6 +109,12 @@ int tallyloomCli(const std::vector<std::string>& arguments) {
     if (options.action == Options::Action::Version) {
         return print("tallyloom-cli " TALLYLOOM_VERSION "\n");
     }
+    // A large template's text, and the literal text made of it, in huge pages: the 10 MB
+    // template of bench/cli-vs-peers.sh ("template") takes 5,100 page faults and 75 ms in small
+    // pages, 230 and 15 ms in huge ones (mawk: 119 ms). Smaller blocks stay in small pages, where
+    // a huge page's room past a block costs more memory than its faults cost time: with huge
+    // pages from 256 KiB, 70,000 distinct fields took 29 MB instead of 15.
+    const HugePageScope largeBlocks(std::size_t{4} << 20u);
     const auto lines = readTemplate(options);
     if (const auto* failure = std::get_if<Failure>(&lines)) {
         return complain(failure->message, failure->status);

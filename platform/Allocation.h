@@ -5,20 +5,23 @@
 
 namespace tally {
 
-// While one lives, the blocks of 256 KiB or more that this thread allocates through
+// While one lives, the blocks of `smallest` bytes or more that this thread allocates through
 // allocateBlock() are asked for in huge pages, where the system has them. A pane's new document
 // is made inside one: the editor zero-fills its whole text block at once and grows its line
 // index a sixth at a time, and faulting that much fresh memory in 4 KiB at a time was most of
 // the time a large run took.
 class HugePageScope {
 public:
-    HugePageScope() noexcept;
+    // Below this, clearing a whole huge page for a block costs more than the faults it saves.
+    static constexpr std::size_t kSmallestBlock = std::size_t{256} << 10u;
+
+    explicit HugePageScope(std::size_t smallest = kSmallestBlock) noexcept;
     ~HugePageScope();
     HugePageScope(const HugePageScope&) = delete;
     HugePageScope& operator=(const HugePageScope&) = delete;
 
 private:
-    bool outer_;
+    std::size_t outer_;
 };
 
 // The program's operator new allocates through this, where the system has one of ours. Returns

@@ -10,10 +10,9 @@ namespace tally {
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20u;
-// Below this, clearing a whole huge page for a block costs more than the faults it saves.
-constexpr std::size_t kSmallestBlock = std::size_t{256} << 10u;
 
-thread_local bool hugePagesWanted = false;
+// The smallest block asked for in huge pages; none outside a HugePageScope.
+thread_local std::size_t smallestHugeBlock = SIZE_MAX;
 
 void* allocateInHugePages(std::size_t bytes) noexcept {
     if (bytes > SIZE_MAX - kHugePage) {
@@ -31,15 +30,17 @@ void* allocateInHugePages(std::size_t bytes) noexcept {
 
 }  // namespace
 
-HugePageScope::HugePageScope() noexcept : outer_(hugePagesWanted) { hugePagesWanted = true; }
+HugePageScope::HugePageScope(std::size_t smallest) noexcept : outer_(smallestHugeBlock) {
+    smallestHugeBlock = smallest;
+}
 
-HugePageScope::~HugePageScope() { hugePagesWanted = outer_; }
+HugePageScope::~HugePageScope() { smallestHugeBlock = outer_; }
 
 void* allocateBlock(std::size_t bytes) noexcept {
     if (!belowCeiling(bytes)) {
         return nullptr;
     }
-    if (hugePagesWanted && bytes >= kSmallestBlock) {
+    if (bytes >= smallestHugeBlock) {
         if (void* block = allocateInHugePages(bytes)) {
             return block;
         }

@@ -7,7 +7,7 @@
 
 namespace tally {
 
-HugePageScope::HugePageScope() noexcept : outer_(false) {}
+HugePageScope::HugePageScope(std::size_t /*smallest*/) noexcept : outer_(0) {}
 
 HugePageScope::~HugePageScope() = default;
 

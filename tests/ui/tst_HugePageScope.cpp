@@ -53,22 +53,33 @@ private slots:
 
     void blocks_data() {
         QTest::addColumn<bool>("inScope");
+        QTest::addColumn<qulonglong>("smallest");  // the scope's; 0 for the usual one
         QTest::addColumn<qulonglong>("bytes");
         QTest::addColumn<bool>("huge");
-        QTest::newRow("large, no scope") << false << qulonglong{8 << 20} << false;
-        QTest::newRow("large, in scope") << true << qulonglong{8 << 20} << true;
-        QTest::newRow("not whole pages, in scope") << true << qulonglong{(5 << 20) + 3} << true;
-        QTest::newRow("smallest size, in scope") << true << qulonglong{256 << 10} << true;
-        QTest::newRow("below it, in scope") << true << qulonglong{(256 << 10) - 1} << false;
+        QTest::newRow("large, no scope") << false << qulonglong{0} << qulonglong{8 << 20} << false;
+        QTest::newRow("large, in scope") << true << qulonglong{0} << qulonglong{8 << 20} << true;
+        QTest::newRow("not whole pages, in scope")
+            << true << qulonglong{0} << qulonglong{(5 << 20) + 3} << true;
+        QTest::newRow("smallest size, in scope")
+            << true << qulonglong{0} << qulonglong{256 << 10} << true;
+        QTest::newRow("below it, in scope")
+            << true << qulonglong{0} << qulonglong{(256 << 10) - 1} << false;
+        QTest::newRow("a scope's own smallest size")
+            << true << qulonglong{4 << 20} << qulonglong{4 << 20} << true;
+        QTest::newRow("below a scope's own smallest size")
+            << true << qulonglong{4 << 20} << qulonglong{(4 << 20) - 1} << false;
     }
 
     void blocks() {
         QFETCH(bool, inScope);
+        QFETCH(qulonglong, smallest);
         QFETCH(qulonglong, bytes);
         QFETCH(bool, huge);
         std::optional<HugePageScope> scope;
-        if (inScope) {
+        if (inScope && smallest == 0) {
             scope.emplace();
+        } else if (inScope) {
+            scope.emplace(smallest);
         }
         const Block block = writtenBlock(bytes);
         QVERIFY(block != nullptr);
@@ -78,7 +89,7 @@ private slots:
     void scopesNestAndEnd() {
         {
             const HugePageScope outer;
-            { const HugePageScope inner; }
+            { const HugePageScope inner(8 << 20); }
             QVERIFY(isHugePageBlock(writtenBlock(4 << 20).get()));
         }
         QVERIFY(!isHugePageBlock(writtenBlock(4 << 20).get()));
