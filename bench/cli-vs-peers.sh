@@ -101,14 +101,14 @@ ratio_pipe=$(python3 -c "import json; r=json.load(open('pipe.json'))['results'];
 echo "$ratio_pipe"
 
 peak() {  # what, goal text, command...: the command's time and peak memory, output to /dev/null
-    python3 - "$@" <<'PY'
-import resource, subprocess, sys, time
-what, goal, command = sys.argv[1], sys.argv[2], sys.argv[3:]
-start = time.time()
-subprocess.run(command, stdout=subprocess.DEVNULL, check=True)
-peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
-print(f"memory   {what} in {time.time() - start:.2f} s, peak RSS {peak:.1f} MB ({goal})")
-PY
+    local what=$1 goal=$2
+    shift 2
+    # GNU time, a small process: a child forked from a large one (python's 13 MB) counts that
+    # memory as its own until it runs the command, which hid every peak below it.
+    /usr/bin/time -f '%e %M' -o peak.txt "$@" > /dev/null
+    read -r seconds kilobytes < peak.txt
+    awk -v what="$what" -v goal="$goal" -v s="$seconds" -v kb="$kilobytes" \
+        'BEGIN { printf "memory   %s in %.2f s, peak RSS %.1f MB (%s)\n", what, s, kb / 1024, goal }'
 }
 
 # a template of 5,000,000 short lines (10 MB), one pass, beside awk printing each line
