@@ -52,18 +52,18 @@ private slots:
     }
 
     void blocks_data() {
+        constexpr qulonglong usual = HugePageScope::kSmallestBlock;
         QTest::addColumn<bool>("inScope");
-        QTest::addColumn<qulonglong>("smallest");  // the scope's; 0 for the usual one
+        QTest::addColumn<qulonglong>("smallest");  // the scope's
         QTest::addColumn<qulonglong>("bytes");
         QTest::addColumn<bool>("huge");
-        QTest::newRow("large, no scope") << false << qulonglong{0} << qulonglong{8 << 20} << false;
-        QTest::newRow("large, in scope") << true << qulonglong{0} << qulonglong{8 << 20} << true;
+        QTest::newRow("large, no scope") << false << usual << qulonglong{8 << 20} << false;
+        QTest::newRow("large, in scope") << true << usual << qulonglong{8 << 20} << true;
         QTest::newRow("not whole pages, in scope")
-            << true << qulonglong{0} << qulonglong{(5 << 20) + 3} << true;
-        QTest::newRow("smallest size, in scope")
-            << true << qulonglong{0} << qulonglong{256 << 10} << true;
+            << true << usual << qulonglong{(5 << 20) + 3} << true;
+        QTest::newRow("smallest size, in scope") << true << usual << qulonglong{256 << 10} << true;
         QTest::newRow("below it, in scope")
-            << true << qulonglong{0} << qulonglong{(256 << 10) - 1} << false;
+            << true << usual << qulonglong{(256 << 10) - 1} << false;
         QTest::newRow("a scope's own smallest size")
             << true << qulonglong{4 << 20} << qulonglong{4 << 20} << true;
         QTest::newRow("below a scope's own smallest size")
@@ -76,9 +76,7 @@ private slots:
         QFETCH(qulonglong, bytes);
         QFETCH(bool, huge);
         std::optional<HugePageScope> scope;
-        if (inScope && smallest == 0) {
-            scope.emplace();
-        } else if (inScope) {
+        if (inScope) {
             scope.emplace(smallest);
         }
         const Block block = writtenBlock(bytes);
