@@ -30,7 +30,8 @@ set -euo pipefail
 "$1" & pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 keys() { xdotool key --delay 80 "$@"; sleep 0.4; }
-window=$(timeout 20 xdotool search --sync --name '^Tallyloom$' | head -n 1)
+# The shown one: Qt's hidden client leader bears the program's name too.
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tallyloom$' | head -n 1)
 xdotool windowfocus --sync "$window"; sleep 0.5
 keys Tab Return                                   # "Add"
 timeout 20 xdotool search --sync --name '^Add Number Range$' > /dev/null

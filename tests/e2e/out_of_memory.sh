@@ -13,7 +13,8 @@ work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; cat "$work/log" >&2; exit 1; }
 
-main_window() { xdotool search --sync --name '^Tallyloom$' | head -n 1; }
+# The shown one: Qt's hidden client leader bears the program's name too.
+main_window() { xdotool search --sync --onlyvisible --name '^Tallyloom$' | head -n 1; }
 keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
 focus() { xdotool windowfocus --sync "$1"; sleep 0.3; }
 alive() { kill -0 "$pid" 2>/dev/null || fail "the program ended (status $(wait "$pid"; echo $?))"; }

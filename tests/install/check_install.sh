@@ -44,13 +44,9 @@ grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo's rele
 wm_class=$(grep '^StartupWMClass=' "$desktop" | cut -d= -f2)
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     "$1" & pid=$!
-    id=$(timeout 20 xdotool search --sync --name "^Tallyloom\$" | head -n 1)
-    # The window may be found by its name a moment before its class is set (seen under
-    # AddressSanitizer): the class is awaited, 20 seconds at most.
-    for _ in $(seq 100); do
-        xprop -id "$id" WM_CLASS | grep -q "(STRING)" && break
-        sleep 0.2
-    done
+    # Only the shown window: Qt names its hidden client leader after the program too, without a
+    # class, and under AddressSanitizer that one was at times the first found.
+    id=$(timeout 60 xdotool search --sync --onlyvisible --name "^Tallyloom\$" | head -n 1)
     xprop -id "$id" WM_CLASS
     kill $pid' _ "$root/dest/usr/bin/Tallyloom" > "$root/wm_class" 2>/dev/null
 cat "$root/wm_class"
