@@ -11,7 +11,7 @@ SANITIZERS := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-f
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp
-FUZZERS := FuzzExpandLine FuzzReadInteger FuzzRangeEntry
+FUZZERS := FuzzExpandLine FuzzReadInteger FuzzRangeEntry FuzzSteppedRun
 WIDGET_TESTS := tst_TSpinEdit tst_TallyloomForm tst_EditForm tst_DefaultErrorHandler \
 	tst_RunOutOfMemory tst_Captions tst_HugePageScope
 WINDOWS_DIR ?= build-windows
@@ -49,10 +49,12 @@ sanitize: deps
 	@cmake --build $(CLANG_ASAN_DIR) -j $(JOBS) --target $(WIDGET_TESTS)
 	$(SANITIZER_ENV) ctest --test-dir $(CLANG_ASAN_DIR) --output-on-failure -j $(JOBS) -R '^tst_'
 
+# The fuzzers keep the engine's assertions (no NDEBUG): a text written past its room is one.
 fuzz: deps
 	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DTALLYLOOM_FUZZ=ON -DBUILD_TESTING=OFF -DTALLYLOOM_BENCHMARKS=OFF \
-		"-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" > /dev/null
+		"-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" \
+		"-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g" > /dev/null
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(FUZZERS)
 	tools/run-fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 

@@ -3,6 +3,7 @@
 // bounded only by where it goes.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -33,6 +34,13 @@ int complain(std::string_view message, int status) {
     std::fwrite(message.data(), 1, message.size(), stderr);
     std::fputc('\n', stderr);
     return status;
+}
+
+// Where memory runs out before even its exception can be made: nothing to unwind is worth an
+// abort, and an output file is replaced only once the run has finished.
+[[noreturn]] void endOutOfMemory() noexcept {
+    complain("out of memory", kFailed);
+    std::_Exit(kFailed);
 }
 
 struct Failure {
@@ -129,6 +137,7 @@ int tallyloomCli(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    setOutOfMemoryEnd(endOutOfMemory);
     prepareStandardStreams();
     try {
         return tallyloomCli(utf8Arguments(argc, argv));

@@ -83,6 +83,7 @@ std::uint64_t ExpansionRun::measure(std::int32_t iterations) {
         failure = std::current_exception();  // memory ran out: the table goes back all the same
     }
     counters_.restart(ranges_);
+    formatted_.restart();  // the run then writes every field anew, as a run not measured does
     if (failure) {
         std::rethrow_exception(failure);
     }

@@ -23,8 +23,7 @@ std::uint32_t FormattedValues::add(std::uint32_t entry, const ParsedField& wante
     if (added.computed) {
         added.program = wanted.arithmetic->storeIn(steps_);
     }
-    added.keepsTexts = added.kind->keepsTexts();
-    bufferBytes_ += added.keepsTexts ? 0 : bound;
+    bufferBytes_ += bound;
     bufferEnds_.push_back(bufferBytes_);
     *place = static_cast<std::uint32_t>(fields_.size());
     return *place - 1;
@@ -34,8 +33,8 @@ void FormattedValues::doneAdding() {
     buffers_ = PaddedText(bufferBytes_);
     for (std::size_t index = 0; index < fields_.size(); ++index) {
         fields_[index].end = buffers_.data() + bufferEnds_[index];
-        fields_[index].showText({});
     }
+    restart();
     bufferEnds_ = {};
     byHash_ = {};
     kindsByFormat_ = {};
@@ -72,8 +71,15 @@ void FormattedValues::growTable() {
     }
 }
 
+void FormattedValues::restart() {
+    for (Field& field : fields_) {
+        field.showText({});
+    }
+}
+
 void FormattedValues::formatAll(const std::vector<const FieldValue*>& values) {
     const FieldArithmetic::Step* const steps = steps_.data();
+    [[maybe_unused]] const char* room = buffers_.data();  // where the field's room starts
     for (Field& field : fields_) {
         const ParsedField::Shown shown = ParsedField::shown(
             *values[field.entry], field.computed,
@@ -84,13 +90,18 @@ void FormattedValues::formatAll(const std::vector<const FieldValue*>& values) {
             field.showNumber(*shown.number);
         } else if (*shown.number != field.shown) {
             // A value shown the pass before is left as it is: ^0/2^ takes 236 M instructions
-            // for 1,000,000 passes where updating it each pass took 263 M (callgrind).
-            if (field.kind->update(field.end, field.shown, *shown.number)) {
+            // for 1,000,000 passes where updating it each pass took 263 M (callgrind). Only a
+            // text written in the field's room can change there: an empty one leaves the room
+            // holding an older text, which an update would take for the one shown.
+            if (field.writtenInRoom() &&
+                field.kind->update(field.end, field.shown, *shown.number)) {
                 field.shown = *shown.number;
             } else {
                 field.showNumber(*shown.number);
             }
         }
+        checkWithin(field.text, room, field.end);
+        room = field.end;
     }
 }
 
@@ -102,12 +113,7 @@ void FormattedValues::Field::showText(std::string_view shownText) {
 }
 
 void FormattedValues::Field::showNumber(std::int64_t number) {
-    if (keepsTexts) {
-        text = kind->keptText(number);
-    } else {
-        const char* const start = kind->writeBefore(end, number);
-        text = std::string_view(start, static_cast<std::size_t>(end - start));
-    }
+    text = kind->write(end, number);
     shown = number;
     showsNumber = true;
 }

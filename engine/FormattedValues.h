@@ -45,6 +45,10 @@ public:
         }
     }
 
+    // Forgets what the fields showed, so that the next update() writes every text anew, as the
+    // first of a run does.
+    void restart();
+
     bool empty() const { return fields_.empty(); }
 
 private:
@@ -59,8 +63,8 @@ private:
         std::uint32_t entry = 0;
         bool computed = false;
         bool showsNumber = false;
-        bool keepsTexts = false;  // the kind's, which `text` then views
 
+        bool writtenInRoom() const { return !text.empty() && text.data() + text.size() == end; }
         void showText(std::string_view shownText);
         void showNumber(std::int64_t number);
     };

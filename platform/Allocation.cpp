@@ -10,6 +10,8 @@ namespace {
 // Read by every allocation on every thread; relaxed, as it orders nothing else.
 std::atomic<std::size_t> ceiling{SIZE_MAX};
 
+std::atomic<OutOfMemoryEnd> lastEnd{nullptr};
+
 }  // namespace
 
 bool belowCeiling(std::size_t bytes) noexcept {
@@ -21,5 +23,9 @@ AllocationCeiling::AllocationCeiling(std::size_t bytes) noexcept {
 }
 
 AllocationCeiling::~AllocationCeiling() { ceiling.store(SIZE_MAX, std::memory_order_relaxed); }
+
+void setOutOfMemoryEnd(OutOfMemoryEnd end) noexcept { lastEnd.store(end); }
+
+OutOfMemoryEnd outOfMemoryEnd() noexcept { return lastEnd.load(); }
 
 }  // namespace tally

@@ -45,4 +45,12 @@ public:
 // Whether a block of `bytes` may be allocated under the living AllocationCeiling, if any.
 bool belowCeiling(std::size_t bytes) noexcept;
 
+// How the program ends where memory is so short that not even the exception that says so can
+// be made: a process started at the edge of its address-space limit has no heap at all, and the
+// runtime would abort. The program's operator new calls it then; it must neither allocate nor
+// return.
+using OutOfMemoryEnd = void (*)() noexcept;
+void setOutOfMemoryEnd(OutOfMemoryEnd end) noexcept;
+OutOfMemoryEnd outOfMemoryEnd() noexcept;
+
 }  // namespace tally

@@ -11,6 +11,20 @@
 #if !TALLY_SANITIZER_ALLOCATOR
 namespace {
 
+// More than the runtime takes for a std::bad_alloc and its header.
+constexpr std::size_t kExceptionRoom = 256;
+
+// The runtime makes the exception from the C heap, and aborts where it cannot: with nothing
+// left there either, the program ends its own way.
+[[noreturn]] void throwOutOfMemory() {
+    if (void* room = std::malloc(kExceptionRoom)) {
+        std::free(room);
+    } else if (const tally::OutOfMemoryEnd end = tally::outOfMemoryEnd()) {
+        end();
+    }
+    throw std::bad_alloc();
+}
+
 void* allocate(std::size_t bytes) {
     for (;;) {
         if (void* block = tally::allocateBlock(bytes)) {
@@ -18,7 +32,7 @@ void* allocate(std::size_t bytes) {
         }
         const std::new_handler handler = std::get_new_handler();
         if (handler == nullptr) {
-            throw std::bad_alloc();
+            throwOutOfMemory();
         }
         handler();
     }

@@ -9,7 +9,7 @@ seconds=$2
 seeds=$(cd "$(dirname "$0")/../tests/fuzz/corpus" && pwd)
 passed=0
 failed=0
-for fuzzer in FuzzExpandLine FuzzReadInteger FuzzRangeEntry; do
+for fuzzer in FuzzExpandLine FuzzReadInteger FuzzRangeEntry FuzzSteppedRun; do
     work=$(mktemp -d)
     mkdir "$work/corpus"
     if "$build/tests/fuzz/$fuzzer" -max_total_time="$seconds" -max_len=256 -artifact_prefix="$work/" \

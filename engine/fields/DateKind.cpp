@@ -154,10 +154,10 @@ public:
         return std::string("as ") + units + " from " + dateText(start_);
     }
 
-    char* writeBefore(char* end, std::int64_t value) const override {
+    std::string_view write(char* end, std::int64_t value) const override {
         const auto days = dayFor(value);
         if (!days) {
-            return end;
+            return {end, 0};
         }
         const Date date = dateOf(*days);
         std::size_t size = 0;
@@ -173,7 +173,8 @@ public:
                 conversionBefore(at, conversion, date, *days);
             }
         });
-        return head_.pad(end - size, end, size - literalExtra_);
+        const char* const start = head_.pad(end - size, end, size - literalExtra_);
+        return {start, static_cast<std::size_t>(end - start)};
     }
 
     // Counting by days or weeks, a date that stays within its month changes only its day,

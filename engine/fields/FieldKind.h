@@ -1,15 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "PaddedText.h"
 #include "ValueRange.h"
 
 namespace tally {
+
+// Debug, sanitizer and fuzzing builds check each text a kind gives against the room reserved for
+// it: one written there (it ends at the room's `end`) starts within the room, so a sizeBound()
+// too small is caught where it is made, not later in a neighbour's bytes.
+inline void checkWithin([[maybe_unused]] std::string_view text,
+                        [[maybe_unused]] const char* roomStart, [[maybe_unused]] const char* end) {
+    assert(text.data() + text.size() != end || text.data() >= roomStart);
+}
 
 // How a field shows a number: the FORMAT of «^NAME:FORMAT^», or plain decimal for a computed
 // field without one. Each kind parses its own format text and writes its own text; the run, the
@@ -20,28 +30,21 @@ class FieldKind {
 public:
     virtual ~FieldKind() = default;
 
-    // The most bytes writeBefore() gives for a value in `values`: what the run reserves for the
+    // The most bytes write() gives for a value in `values`: the room the run reserves for the
     // field, so it follows the values, not the widest the format could be.
     virtual std::size_t sizeBound(const ValueRange& values) const = 0;
 
-    // Writes the text of `value` so that it ends just before `end`, which has room for
-    // sizeBound() bytes before it, and returns where it starts.
-    virtual char* writeBefore(char* end, std::int64_t value) const = 0;
+    // The text of `value`: written so that it ends just before `end`, which has room for
+    // sizeBound() bytes before it, or one the kind keeps whole (a list's item), where writing a
+    // copy each pass would cost more. Either is followed by kCopyPadding bytes that may be read.
+    virtual std::string_view write(char* end, std::int64_t value) const = 0;
 
-    // Where writeBefore(end, before) wrote its text in place, makes it show `value` when that
-    // costs less than writing it anew (the last place alone changes); false, and nothing
-    // written, when it does not.
+    // Where write(end, before) gave a text that is not empty and ends at `end`, makes it show
+    // `value` in place when that costs less than writing it anew (the last place alone
+    // changes); false, and nothing written, when it does not.
     virtual bool update(char* /*end*/, std::int64_t /*before*/, std::int64_t /*value*/) const {
         return false;
     }
-
-    // Whether keptText() gives every text: a kind that keeps its texts whole (a list's items
-    // that need no padding) hands them out, where writing a copy each pass would cost more.
-    virtual bool keepsTexts() const { return false; }
-
-    // The text of `value`, followed by kCopyPadding bytes that may be read; asked only where
-    // keepsTexts().
-    virtual std::string_view keptText(std::int64_t /*value*/) const { return {}; }
 
     // What the field shows, in a few words that follow a value's name in an explanation ("in
     // Roman numerals"); empty where plain decimal says it all.
@@ -49,9 +52,11 @@ public:
 
     // The text of `value`, as a string of its own.
     std::string text(std::int64_t value) const {
-        std::string out(sizeBound(ValueRange::of(value)), '\0');
-        char* const end = out.data() + out.size();
-        return {writeBefore(end, value), end};
+        std::string room(sizeBound(ValueRange::of(value)), '\0');
+        char* const end = room.data() + room.size();
+        const std::string_view written = write(end, value);
+        checkWithin(written, room.data(), end);
+        return std::string(written);
     }
 };
 

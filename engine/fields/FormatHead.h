@@ -66,7 +66,7 @@ struct FormatHead {
     char* finishNumber(char* body, char* end, bool negative, std::string_view prefix) const;
 
     // The most bytes finishNumber() gives for the numbers in `values`, where `writeBody(end,
-    // magnitude)` writes a magnitude's body as writeBefore() does and `prefix` comes before it.
+    // magnitude)` writes a magnitude's body as write() does and `prefix` comes before it.
     // Each character of a number is a byte, and a multi-byte fill makes the shortest text the
     // longest padded: the bound is at one of the two.
     template <class WriteBody>

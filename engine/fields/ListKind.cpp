@@ -66,14 +66,13 @@ public:
     // Items shown as they stand are handed out: the list row of bench/cli-vs-peers.sh takes
     // 360 M instructions for 1,000,000 passes where copying the item each pass took 411 M
     // (callgrind).
-    bool keepsTexts() const override { return unpadded_; }
-
-    std::string_view keptText(std::int64_t value) const override { return itemAt(indexOf(value)); }
-
-    char* writeBefore(char* end, std::int64_t value) const override {
+    std::string_view write(char* end, std::int64_t value) const override {
         const std::string_view item = itemAt(indexOf(value));
-        // Characters are counted only where a width may call for padding.
-        return head_.textBefore(end, item, head_.width != 0 ? characterCount(item) : item.size());
+        if (unpadded_) {
+            return item;
+        }
+        const char* const start = head_.textBefore(end, item, characterCount(item));
+        return {start, static_cast<std::size_t>(end - start)};
     }
 
 private:

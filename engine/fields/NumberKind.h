@@ -22,9 +22,10 @@ public:
             body().prefix().size());
     }
 
-    char* writeBefore(char* end, std::int64_t value) const override {
-        return head_.finishNumber(body().bodyBefore(end, magnitudeOf(value)), end, value < 0,
-                                  body().prefix());
+    std::string_view write(char* end, std::int64_t value) const override {
+        const char* const start = head_.finishNumber(body().bodyBefore(end, magnitudeOf(value)),
+                                                     end, value < 0, body().prefix());
+        return {start, static_cast<std::size_t>(end - start)};
     }
 
 protected:

@@ -40,9 +40,9 @@ public:
 
     std::string describe() const override { return "in Roman numerals"; }
 
-    char* writeBefore(char* end, std::int64_t value) const override {
+    std::string_view write(char* end, std::int64_t value) const override {
         if (value < 1 || value > kLargest) {
-            return end;
+            return {end, 0};
         }
         char* start = end;
         for (const auto& place : kPlaces) {
@@ -54,7 +54,8 @@ public:
             std::transform(start, end, start,
                            [](char c) { return static_cast<char>(c + 'a' - 'A'); });
         }
-        return head_.pad(start, end, static_cast<std::size_t>(end - start));
+        const char* const padded = head_.pad(start, end, static_cast<std::size_t>(end - start));
+        return {padded, static_cast<std::size_t>(end - padded)};
     }
 };
 

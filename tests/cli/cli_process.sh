@@ -417,6 +417,15 @@ if [[ ${ADDRESS_SANITIZER:-OFF} == OFF ]]; then
     prlimit --as=$least "$cli" -r 1-3 -n 2 "$work/little.template" > /dev/null 2> "$work/err"
     status=$?
     check "little memory: status $status" "[[ $status -eq 1 && \$(cat \"$work/err\") == 'tallyloom-cli: out of memory' ]]"
+    # From the least space the system's loader needs up: a run fits, or memory runs out with a
+    # message, also where the process has no heap at all and not even the exception for it fits
+    # (about 6 MB). Below that the loader itself refuses, before the program runs.
+    for limit in $(seq 4000000 500000 12000000); do
+        prlimit --as=$limit "$cli" -r 1-3 -n 2 -e x > /dev/null 2> "$work/err"
+        status=$?
+        check "address space of $limit bytes: status $status, «$(head -c 100 "$work/err")»" \
+            "[[ $status -eq 0 || ( $status -eq 1 && \$(cat \"$work/err\") == 'tallyloom-cli: out of memory' ) || ( $status -eq 127 && \$(cat \"$work/err\") == *'error while loading shared libraries'* ) ]]"
+    done
 else
     echo "SKIPPED: little memory: AddressSanitizer reserves more address space than the limit"
 fi

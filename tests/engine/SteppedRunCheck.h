@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CounterTable.h"
+#include "ExpandLine.h"
+#include "ExpansionRun.h"
+#include "IntegerText.h"
+#include "SteppedRange.h"
+
+namespace tally {
+
+// A run of `line` with range 0 stepping as `range` says, made the three ways the program makes
+// one: the command line's (written at once), the window's (measured first, then written from
+// the same run) and, for a range that counts up by one, the window's counting through the table.
+// Each must give, pass by pass, the line as ExpandLine writes it with counter 0 at that pass's
+// value: every field's own text of the value, with none of what an earlier pass left behind.
+// An empty `line` is a template of no lines. Returns the first way that differs and what it
+// wrote, or nothing where all agree.
+inline std::optional<std::string> steppedRunFault(std::string_view line, const SteppedRange& range,
+                                                  std::int32_t passes) {
+    const std::string entry = integerText(range.from) + "-" + integerText(range.to);
+    CounterTable plain;
+    std::string expected;
+    for (std::int32_t pass = 0, value = range.from; pass < passes && !line.empty(); ++pass) {
+        plain.assign("0", integerText(value));
+        plain.assign("S0", integerText(range.from));
+        plain.assign("M0", integerText(range.to));
+        expected.append(ExpandLine(line, plain)).append("\n");
+        value = range.after(value);
+    }
+    const auto made = [&](bool measured, std::vector<std::int32_t> steps) {
+        CounterTable table;
+        ExpansionRun run(table, {entry}, line, "\n", std::move(steps));
+        if (measured) {
+            run.measure(passes);
+        }
+        std::string output;
+        run.writeTo([&](std::string_view chunk) { output.append(chunk); }, passes);
+        return output;
+    };
+    const bool byOne = range.step == 1 && range.from <= range.to;
+    const std::pair<const char*, std::string> ways[] = {
+        {"written at once", made(false, {range.step})},
+        {"measured, then written", made(true, {range.step})},
+        {"counted by one through the table", byOne ? made(true, {}) : expected}};
+    for (const auto& [way, output] : ways) {
+        if (output != expected) {
+            return std::string(way) + ": «" + output + "», where «" + expected + "»";
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace tally
