@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Allocation.h"
+
 #include <atomic>
 #include <cstdint>
-
-#include "Allocation.h"
 
 namespace tally {
 namespace {

@@ -62,6 +62,10 @@ Date dateOf(std::int64_t days) {
             dayOfYear - (153 * shifted + 2) / 5 + 1};
 }
 
+// The letters that may follow "%", and room for the widest text of one (September).
+constexpr std::string_view kConversions = "YymdjuaAbB%";
+constexpr std::size_t kWidestConversion = 16;
+
 // The first and the last day a field may show.
 const std::int64_t kFirstDay = daysOf({1, 1, 1});
 const std::int64_t kLastDay = daysOf({9999, 12, 31});
@@ -85,8 +89,7 @@ bool forEachPiece(std::string_view pattern, Piece piece) {
         if (percent > 0) {
             piece('\0', pattern.substr(0, percent));
             pattern.remove_prefix(percent);
-        } else if (pattern.size() < 2 ||
-                   std::string_view("YymdjuaAbB%").find(pattern[1]) == std::string_view::npos) {
+        } else if (pattern.size() < 2 || kConversions.find(pattern[1]) == std::string_view::npos) {
             return false;
         } else {
             piece(pattern[1], std::string_view());
@@ -96,27 +99,6 @@ bool forEachPiece(std::string_view pattern, Piece piece) {
     return true;
 }
 
-// The widest and narrowest a conversion writes, in bytes (each a character).
-std::pair<std::size_t, std::size_t> widthsOf(char conversion) {
-    switch (conversion) {
-        case 'Y':
-            return {4, 4};
-        case 'j':
-        case 'a':
-        case 'b':
-            return {3, 3};
-        case 'u':
-        case '%':
-            return {1, 1};
-        case 'A':
-            return {6, 9};  // Monday … Wednesday
-        case 'B':
-            return {3, 9};  // May … September
-        default:
-            return {2, 2};  // y m d
-    }
-}
-
 char* pairBefore(char* end, std::int64_t number) {
     std::memcpy(end - 2, &kDigitPairs[2 * static_cast<std::size_t>(number)], 2);
     return end - 2;
@@ -124,6 +106,76 @@ char* pairBefore(char* end, std::int64_t number) {
 
 char* nameBefore(char* end, std::string_view name) {
     return std::copy_backward(name.begin(), name.end(), end);
+}
+
+// ISO weekday, 0 for Monday: 1970-01-01 was a Thursday.
+std::size_t weekdayOf(std::int64_t days) {
+    return static_cast<std::size_t>(((days + 3) % 7 + 7) % 7);
+}
+
+// %u, %a or %A of the day `days` after 1970-01-01.
+char* weekdayBefore(char* end, char conversion, std::int64_t days) {
+    const std::size_t weekday = weekdayOf(days);
+    if (conversion == 'u') {
+        *--end = static_cast<char>('1' + weekday);
+        return end;
+    }
+    return nameBefore(end, conversion == 'a' ? kDays[weekday].substr(0, 3) : kDays[weekday]);
+}
+
+// Writes `conversion` of `date`, `days` after 1970-01-01, ending just before `end`; returns
+// where it starts.
+char* conversionBefore(char* end, char conversion, const Date& date, std::int64_t days) {
+    switch (conversion) {
+        case 'Y':
+            return pairBefore(pairBefore(end, date.year % 100), date.year / 100);
+        case 'y':
+            return pairBefore(end, date.year % 100);
+        case 'm':
+            return pairBefore(end, date.month);
+        case 'd':
+            return pairBefore(end, date.day);
+        case 'j': {
+            const std::int64_t day = days - daysOf({date.year, 1, 1}) + 1;
+            char* const start = pairBefore(end, day % 100) - 1;
+            *start = static_cast<char>('0' + day / 100);
+            return start;
+        }
+        case 'u':
+        case 'a':
+        case 'A':
+            return weekdayBefore(end, conversion, days);
+        case 'b':
+            return nameBefore(end, kMonths[static_cast<std::size_t>(date.month - 1)].substr(0, 3));
+        case 'B':
+            return nameBefore(end, kMonths[static_cast<std::size_t>(date.month - 1)]);
+        default:
+            *--end = '%';
+            return end;
+    }
+}
+
+// The narrowest and widest a conversion writes, in bytes (each a character): measured once by
+// writing it for every day of a leap year, which has every month, weekday and day of the year.
+std::pair<std::size_t, std::size_t> widthsOf(char conversion) {
+    static const auto widths = [] {
+        std::array<std::pair<std::size_t, std::size_t>, 128> table{};
+        const std::int64_t first = daysOf({2024, 1, 1});
+        for (const char measured : kConversions) {
+            auto& [narrowest, widest] = table[static_cast<std::size_t>(measured)];
+            narrowest = SIZE_MAX;
+            for (std::int64_t days = first; days < first + 366; ++days) {
+                char room[kWidestConversion];
+                char* const end = room + kWidestConversion;
+                const auto width = static_cast<std::size_t>(
+                    end - conversionBefore(end, measured, dateOf(days), days));
+                narrowest = std::min(narrowest, width);
+                widest = std::max(widest, width);
+            }
+        }
+        return table;
+    }();
+    return widths[static_cast<std::size_t>(conversion)];
 }
 
 class DateKind : public FieldKind {
@@ -311,52 +363,6 @@ private:
             dayEnd_ = monthEnd_ = yearEnd_ = kNoDay;
             weekdayPlaces_.clear();
         }
-    }
-
-    static char* conversionBefore(char* end, char conversion, const Date& date, std::int64_t days) {
-        switch (conversion) {
-            case 'Y':
-                return pairBefore(pairBefore(end, date.year % 100), date.year / 100);
-            case 'y':
-                return pairBefore(end, date.year % 100);
-            case 'm':
-                return pairBefore(end, date.month);
-            case 'd':
-                return pairBefore(end, date.day);
-            case 'j': {
-                const std::int64_t day = days - daysOf({date.year, 1, 1}) + 1;
-                char* const start = pairBefore(end, day % 100) - 1;
-                *start = static_cast<char>('0' + day / 100);
-                return start;
-            }
-            case 'u':
-            case 'a':
-            case 'A':
-                return weekdayBefore(end, conversion, days);
-            case 'b':
-                return nameBefore(end,
-                                  kMonths[static_cast<std::size_t>(date.month - 1)].substr(0, 3));
-            case 'B':
-                return nameBefore(end, kMonths[static_cast<std::size_t>(date.month - 1)]);
-            default:
-                *--end = '%';
-                return end;
-        }
-    }
-
-    // %u, %a or %A of the day `days` after 1970-01-01.
-    static char* weekdayBefore(char* end, char conversion, std::int64_t days) {
-        const std::size_t weekday = weekdayOf(days);
-        if (conversion == 'u') {
-            *--end = static_cast<char>('1' + weekday);
-            return end;
-        }
-        return nameBefore(end, conversion == 'a' ? kDays[weekday].substr(0, 3) : kDays[weekday]);
-    }
-
-    // ISO weekday, 0 for Monday: 1970-01-01 was a Thursday.
-    static std::size_t weekdayOf(std::int64_t days) {
-        return static_cast<std::size_t>(((days + 3) % 7 + 7) % 7);
     }
 
     FormatHead head_;

@@ -11,6 +11,7 @@ namespace tally {
 namespace {
 
 constexpr std::int64_t kLargest = 3999;
+constexpr std::size_t kMostNumerals = 16;  // room for any value's: MMMDCCCLXXXVIII is 15
 
 // The numerals of each decimal place, ones first.
 constexpr std::array<std::array<std::string_view, 10>, 4> kPlaces{{
@@ -27,15 +28,17 @@ class RomanKind : public FieldKind {
 public:
     RomanKind(const FormatHead& head, bool lower) : head_(head), lower_(lower) {}
 
-    // A place takes at most four numerals (VIII, LXXX, DCCC), the thousands three.
+    // The longest numerals up to `high` are those of 8, 88, 888 or 3888 (VIII, LXXX, DCCC in
+    // each place), as numeralsBefore() writes them; where a wide fill pads the shortest text
+    // longer, that of 1.
     std::size_t sizeBound(const ValueRange& values) const override {
         const std::int64_t low = std::max<std::int64_t>(values.low, 1);
         const std::int64_t high = std::min(values.high, kLargest);
         if (low > high) {
             return 0;
         }
-        const std::size_t longest = high < 10 ? 4 : high < 100 ? 8 : high < 1000 ? 12 : 15;
-        return std::max(head_.paddedSize(1, 1), head_.paddedSize(longest, longest));
+        const std::int64_t longest = high < 10 ? 8 : high < 100 ? 88 : high < 1000 ? 888 : 3888;
+        return std::max(paddedNumeralsSize(1), paddedNumeralsSize(longest));
     }
 
     std::string describe() const override { return "in Roman numerals"; }
@@ -44,6 +47,14 @@ public:
         if (value < 1 || value > kLargest) {
             return {end, 0};
         }
+        char* const start = numeralsBefore(end, value);
+        const char* const padded = head_.pad(start, end, static_cast<std::size_t>(end - start));
+        return {padded, static_cast<std::size_t>(end - padded)};
+    }
+
+private:
+    // The numerals of `value`, from 1 to kLargest, unpadded, ending just before `end`.
+    char* numeralsBefore(char* end, std::int64_t value) const {
         char* start = end;
         for (const auto& place : kPlaces) {
             const std::string_view numerals = place[static_cast<std::size_t>(value % 10)];
@@ -54,8 +65,14 @@ public:
             std::transform(start, end, start,
                            [](char c) { return static_cast<char>(c + 'a' - 'A'); });
         }
-        const char* const padded = head_.pad(start, end, static_cast<std::size_t>(end - start));
-        return {padded, static_cast<std::size_t>(end - padded)};
+        return start;
+    }
+
+    std::size_t paddedNumeralsSize(std::int64_t value) const {
+        char numerals[kMostNumerals];
+        char* const end = numerals + kMostNumerals;
+        const auto size = static_cast<std::size_t>(end - numeralsBefore(end, value));
+        return head_.paddedSize(size, size);
     }
 };
 

@@ -29,8 +29,8 @@ TEST_P(FieldEdges, EachPassShowsTheTextOfItsValue) {
     std::mt19937 random(20261218);
     const std::vector<std::int32_t>& edges = GetParam().edges;
     const auto nearEdge = [&] {
-        const std::int64_t value =
-            std::int64_t{edges[random() % edges.size()]} + static_cast<std::int64_t>(random() % 7) - 3;
+        const std::int64_t value = std::int64_t{edges[random() % edges.size()]} +
+                                   static_cast<std::int64_t>(random() % 7) - 3;
         return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, INT32_MAX));
     };
     for (int round = 0; round < 400; ++round) {
@@ -55,13 +55,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         EdgeCase{"Decimal", "[^0^|^0:03^|^0:+^|^0:<4^]", {0, 9, 99, 999}},
         EdgeCase{"DecimalPastSixtyFourBits",
-                 "[^0*2147483647*2147483647^|^-0*2147483647*2147483647:>22^|^0-5*2147483647*2147483647^]",
+                 "[^0*2147483647*2147483647^|^-0*2147483647*2147483647:>22^|^0-5*2147483647*"
+                 "2147483647^]",
                  {0, 3, 7}},
         EdgeCase{"CountDownAndDivide", "[^-0+10^|^0/2^|^0%7^|^-0/3:04^|^0*5-1^]", {0, 7, 10}},
         EdgeCase{"Bases", "[^0:#x^|^-0:08b^|^0*3:*>6o^|^0:X^]", {0, 15, 255}},
         EdgeCase{"DivisionByZero", "[^0/0^|^0%0:a^|^0^|^0/(0^]", {0, 1}},
         EdgeCase{"Letters", "[^0:a^|^-0:>4A^|^0*26:a^|^0/2:<5a^]", {0, 25, 26, 701, 702}},
-        EdgeCase{"LettersPastSixtyFourBits", "[^0*2147483647*2147483647:a^|^-0*2147483647*2147483647:>3A^]", {0, 3}},
+        EdgeCase{"LettersPastSixtyFourBits",
+                 "[^0*2147483647*2147483647:a^|^-0*2147483647*2147483647:>3A^]",
+                 {0, 3}},
         EdgeCase{"Lists", "[^0:[x,yy,]^|^-0:>3[S,M,XL]^|^0*7:[]^|^0/2:[a,\u00FC]^]", {0, 2, 3}},
         EdgeCase{"Roman", "[^0:R^|^0+3997:R^|^-0:r^|^0*1000:>4R^|^0/2:*<3r^]", {0, 1, 4, 3999}},
         EdgeCase{"RomanPastItsEnd", "[^0+3990:R^|^-0+5:r^]", {0, 5, 9}},
@@ -78,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "[^0:@2024-02-27 %a %d.%m.%Y^|^0*9:@2024-02-20 %B %d, %u^|^-0:@0001-01-01 %d%a^|"
                  "^0:@2023-02-27 %d %m^|^0:@2024-01-31 %d %d^]",
                  {0, 2, 3, 30}},
-        EdgeCase{"DateFarOff", "[^0*100000:@5000-01-01^|^-0*2000000:@2000-01-01w %d^]",
-                 {0, 2, 30}}),
+        EdgeCase{
+            "DateFarOff", "[^0*100000:@5000-01-01^|^-0*2000000:@2000-01-01w %d^]", {0, 2, 30}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
