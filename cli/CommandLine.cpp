@@ -8,6 +8,8 @@
 #include <map>
 #include <string_view>
 
+#include "fields/FieldKind.h"
+
 namespace tally {
 namespace {
 
@@ -174,6 +176,32 @@ std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string
     return options;
 }
 
+namespace {
+
+// The formats, a kind a line: its example, then its help wrapped to the options' column.
+std::string formatLines() {
+    constexpr std::size_t kColumn = 25;
+    constexpr std::size_t kWidth = 79;
+    std::string lines;
+    for (const KindRow* row : fieldKinds()) {
+        std::string line = "  " + std::string(row->example);
+        line.append(line.size() < kColumn ? kColumn - line.size() : 1, ' ');
+        std::string_view words = row->help;
+        while (!words.empty()) {
+            const std::size_t room = kWidth - line.size();
+            std::size_t cut = words.size() <= room ? words.size() : words.rfind(' ', room);
+            cut = cut == std::string_view::npos || cut == 0 ? words.find(' ') : cut;
+            cut = std::min(cut, words.size());
+            lines.append(line).append(words.substr(0, cut)).append("\n");
+            words.remove_prefix(std::min(cut + 1, words.size()));
+            line.assign(kColumn, ' ');
+        }
+    }
+    return lines;
+}
+
+}  // namespace
+
 std::string usageText() {
     return R"(Usage: tallyloom-cli [-r FROM-TO[/STEP]]... [-n N] [-e LINE]... [-o FILE] [--crlf] [TEMPLATE_FILE | -]
 Writes the template once per iteration, every field replaced by its counter's value.
@@ -192,10 +220,10 @@ Writes the template once per iteration, every field replaced by its counter's va
 
 Fields: ^0^ is the current value of range 0, ^S0^ its start, ^M0^ its end, ^^ a caret.
 Arithmetic may follow the name: ^0*5^, ^-0+10^ (counting down), ^0/2^ (each value twice),
-^0%10^, with * / % before + -. A format may follow a colon: ^0:03^ (zero padded), ^0:>5^,
-^0:*<5^, ^0:+^, ^0:#x^, ^0:X^, ^0:o^, ^0:b^, ^0:a^ and ^0:A^ (letters: a ... z, aa ...),
-^0:[red,green,blue]^ (a word from a list), ^0:R^ and ^0:r^ (Roman numerals), and dates such
-as ^0:@2024-01-31^, ^0:@2024-01-01w %a %d %b^ (d w m y: days, weeks, months, years).
+^0%10^, with * / % before + -. A format may follow a colon:
+)" + formatLines() +
+           R"(A field ends at its next caret, so no list item or date pattern holds one, and ^^ is no
+caret there: ^0:[a^b]^ is the field ^0:[a^, then b] and a caret that opens no field.
 
 Exit status: 0 on success, 1 when the run or the writing fails, 2 for a usage error.
 )";

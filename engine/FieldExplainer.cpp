@@ -126,7 +126,7 @@ std::optional<std::string> FieldExplainer::faultOf(std::string_view field) const
         return joined({"there is no range ", numberOf(parsed.name), ": ", rangeList()});
     }
     if (!parsed.valid) {
-        return formatFault(field.substr(head.size() + 1));
+        return parseFormat(field.substr(head.size() + 1)).fault;
     }
     if (parsed.arithmetic && FieldArithmetic::dividesByZero(head)) {
         return "it divides by 0";

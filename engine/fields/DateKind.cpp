@@ -424,27 +424,15 @@ std::optional<FormatHead> takeDateHead(std::string_view& format) {
     return head;
 }
 
-}  // namespace
-
-std::optional<std::string> dateFormatFault(std::string_view format) {
-    if (!takeDateHead(format) || !hasDateShape(format)) {
-        return std::nullopt;
-    }
-    std::string_view date = format;
-    if (takeDate(date)) {
-        return std::nullopt;
-    }
-    return std::string("there is no date ").append(format.substr(0, 10));
-}
-
-std::shared_ptr<const FieldKind> parseDateKind(std::string_view format) {
+KindParse parseDateKind(std::string_view format) {
     const auto head = takeDateHead(format);
-    if (!head) {
-        return nullptr;
+    if (!head || !hasDateShape(format)) {
+        return {};
     }
+    const std::string_view written = format.substr(0, 10);
     const auto start = takeDate(format);
     if (!start) {
-        return nullptr;
+        return {nullptr, std::string("there is no date ").append(written)};
     }
     char unit = 'd';
     if (!format.empty() &&
@@ -453,13 +441,20 @@ std::shared_ptr<const FieldKind> parseDateKind(std::string_view format) {
         format.remove_prefix(1);
     }
     if (!format.empty() && (format.front() != ' ' || format.size() < 2)) {
-        return nullptr;
+        return {};
     }
     const std::string_view pattern = format.empty() ? "%Y-%m-%d" : format.substr(1);
     if (!forEachPiece(pattern, [](char, std::string_view) {})) {
-        return nullptr;
+        return {};
     }
-    return std::make_shared<DateKind>(*head, *start, unit, pattern);
+    return {std::make_shared<DateKind>(*head, *start, unit, pattern), {}};
 }
+
+}  // namespace
+
+extern const KindRow kDateKind{
+    parseDateKind, "^0:@2024-01-31m %d %b^",
+    "the date that many d, w, m or y (days, weeks, months, years) after the one given, with a "
+    "pattern of %Y %y %m %d %j %u %a %A %b %B %%; no pattern holds a ^"};
 
 }  // namespace tally

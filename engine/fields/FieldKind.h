@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "PaddedText.h"
 #include "ValueRange.h"
@@ -23,9 +24,8 @@ inline void checkWithin([[maybe_unused]] std::string_view text,
 
 // How a field shows a number: the FORMAT of «^NAME:FORMAT^», or plain decimal for a computed
 // field without one. Each kind parses its own format text and writes its own text; the run, the
-// plain ExpandLine and the explanations only call it through this interface. A new kind is one
-// file beside this one, its parse named in the list of FieldKinds.cpp, and rows in the tables
-// of cases.
+// plain ExpandLine and the explanations only call it through this interface. README.md beside
+// this file says what a new kind takes.
 class FieldKind {
 public:
     virtual ~FieldKind() = default;
@@ -60,12 +60,33 @@ public:
     }
 };
 
-// The kind whose grammar `format` belongs to; nothing where it belongs to none.
-std::shared_ptr<const FieldKind> parseFieldKind(std::string_view format);
+// What a kind's parse answers of a format: the kind; or, where the format is its own but cannot
+// be taken, why ("there is no date 2023-02-29"); or neither, where the format is not its own.
+struct KindParse {
+    std::shared_ptr<const FieldKind> kind;
+    std::string fault;
+};
 
-// Why `format`, which belongs to no kind, is none: a kind that knows it for one of its own with a
-// fault says what the fault is; otherwise "'3z' is not a format".
-std::string formatFault(std::string_view format);
+// One kind of field, in its own file: its parse, and its line of help, an example field and what
+// it shows, from which the command line's help is made and against which the manual pages and
+// the README are checked.
+struct KindRow {
+    KindParse (*parse)(std::string_view format);
+    std::string_view example;
+    std::string_view help;
+};
+
+// Every kind's row, in the order the help lists them.
+const std::vector<const KindRow*>& fieldKinds();
+
+// The kind `format` belongs to, or why it belongs to none: a kind's own word, or "'3z' is not
+// a format".
+KindParse parseFormat(std::string_view format);
+
+// The kind whose grammar `format` belongs to; nothing where it belongs to none.
+inline std::shared_ptr<const FieldKind> parseFieldKind(std::string_view format) {
+    return parseFormat(format).kind;
+}
 
 // Plain decimal, the kind of a computed field without a format, and the text of a counter.
 const std::shared_ptr<const FieldKind>& decimalKind();

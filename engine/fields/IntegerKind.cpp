@@ -69,14 +69,18 @@ private:
     bool alternate_;
 };
 
-}  // namespace
-
-std::shared_ptr<const FieldKind> parseIntegerKind(std::string_view format) {
+KindParse parseIntegerKind(std::string_view format) {
     const auto head = FormatHead::parse(format);
     const char type = format.empty() ? 'd' : format.front();
     const bool typed =
         format.size() <= 1 && std::string_view("dxXob").find(type) != std::string_view::npos;
-    return head && typed ? std::make_shared<IntegerKind>(*head, type) : nullptr;
+    return {head && typed ? std::make_shared<IntegerKind>(*head, type) : nullptr, {}};
 }
+
+}  // namespace
+
+extern const KindRow kIntegerKind{
+    parseIntegerKind, "^0:03^",
+    "zero padded; also ^0:>5^, ^0:*<5^, ^0:+^, ^0:#x^, ^0:X^, ^0:o^, ^0:b^"};
 
 }  // namespace tally

@@ -37,15 +37,18 @@ private:
     char first_;
 };
 
-}  // namespace
-
-std::shared_ptr<const FieldKind> parseLetterKind(std::string_view format) {
+KindParse parseLetterKind(std::string_view format) {
     const auto head = FormatHead::parse(format);
     if (!head || head->alternate || head->zero || format.size() != 1 ||
         (format.front() != 'a' && format.front() != 'A')) {
-        return nullptr;
+        return {};
     }
-    return std::make_shared<LetterKind>(*head, format.front());
+    return {std::make_shared<LetterKind>(*head, format.front()), {}};
 }
+
+}  // namespace
+
+extern const KindRow kLetterKind{parseLetterKind, "^0:A^",
+                                 "letters, A ... Z, AA ... from 0; ^0:a^ in lower case"};
 
 }  // namespace tally

@@ -141,19 +141,23 @@ private:
     bool unpadded_ = true;  // no item needs padding
 };
 
-}  // namespace
-
-std::shared_ptr<const FieldKind> parseListKind(std::string_view format) {
+KindParse parseListKind(std::string_view format) {
     const auto head = FormatHead::parseText(format);
     if (!head || format.size() < 2 || format.front() != '[' || format.back() != ']' ||
         format.size() > UINT32_MAX) {
-        return nullptr;
+        return {};
     }
     const std::string_view inside = format.substr(1, format.size() - 2);
     if (inside.find(']') != std::string_view::npos) {
-        return nullptr;
+        return {};
     }
-    return std::make_shared<ListKind>(*head, inside);
+    return {std::make_shared<ListKind>(*head, inside), {}};
 }
+
+}  // namespace
+
+extern const KindRow kListKind{
+    parseListKind, "^0:[Mon,Tue,Wed]^",
+    "a word from a list, the value's place in it; no item holds a comma, ] or ^"};
 
 }  // namespace tally

@@ -76,14 +76,17 @@ private:
     }
 };
 
-}  // namespace
-
-std::shared_ptr<const FieldKind> parseRomanKind(std::string_view format) {
+KindParse parseRomanKind(std::string_view format) {
     const auto head = FormatHead::parseText(format);
     if (!head || (format != "R" && format != "r")) {
-        return nullptr;
+        return {};
     }
-    return std::make_shared<RomanKind>(*head, format == "r");
+    return {std::make_shared<RomanKind>(*head, format == "r"), {}};
 }
+
+}  // namespace
+
+extern const KindRow kRomanKind{parseRomanKind, "^0+1:R^",
+                                "Roman numerals, 1 to 3999; ^0+1:r^ in lower case"};
 
 }  // namespace tally

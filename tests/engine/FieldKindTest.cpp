@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
@@ -121,6 +122,32 @@ TEST(ListKind, FindsItemsOfAnyLength) {
         ASSERT_NE(kind, nullptr);
         for (std::size_t n = 0; n < items.size(); ++n) {
             ASSERT_EQ(kind->text(static_cast<std::int64_t>(n)), items[n]) << shift << ", " << n;
+        }
+    }
+}
+
+// Each kind's row names an example of its own grammar, which the manual pages (with roff's
+// escapes) and the README show too.
+TEST(KindRows, ExamplesAreTheirKindsAndInEveryDocument) {
+    const auto read = [](const char* path) {
+        std::ifstream file(std::string(TALLYLOOM_SOURCE_DIR) + "/" + path);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    const std::string readme = read("README.md");
+    const std::string pages[] = {read("cli/tallyloom-cli.1"), read("app/Tallyloom.1")};
+    ASSERT_FALSE(readme.empty());
+    for (const KindRow* row : fieldKinds()) {
+        const std::string_view example = row->example;
+        const std::string_view format = example.substr(0, example.size() - 1);
+        EXPECT_EQ(row->parse(format.substr(format.find(':') + 1)).kind == nullptr, false)
+            << example;
+        EXPECT_NE(readme.find(example), std::string::npos) << example << " in the README";
+        std::string roff;
+        for (const char c : example) {
+            roff += c == '-' ? "\\-" : c == ' ' ? "\\ " : std::string(1, c);
+        }
+        for (const std::string& page : pages) {
+            EXPECT_NE(page.find(roff), std::string::npos) << roff << " in a manual page";
         }
     }
 }
