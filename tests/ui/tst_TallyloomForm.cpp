@@ -89,6 +89,7 @@ private slots:
     void go_data();
     void go();
     void outputEndsWithLineBreakAndCaretAtEnd();
+    void fieldLeavingItsDomainComesBack();
     void nextRunReplacesHandEditedOutput();
     void counterTableKeepsTheLastRunsState();
     void aboutBox();
@@ -194,6 +195,14 @@ void tst_TallyloomForm::outputEndsWithLineBreakAndCaretAtEnd() {
     QCOMPARE(f.form.OutText->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS), length);
     QTest::mouseClick(f.form.Button2, Qt::LeftButton);
     QCOMPARE(f.output(), expected);
+}
+
+// The window measures a run before it makes it: a date that leaves the calendar and comes back
+// shows again on every pass, as the command line shows it.
+void tst_TallyloomForm::fieldLeavingItsDomainComesBack() {
+    Fixture f({QStringLiteral("0-1")}, QStringLiteral("^-0:@0001-01-01^ v^0^"));
+    f.go(QStringLiteral("4"));
+    QCOMPARE(f.output(), QStringLiteral("0001-01-01 v0\n v1\n0001-01-01 v0\n v1\n"));
 }
 
 void tst_TallyloomForm::nextRunReplacesHandEditedOutput() {
