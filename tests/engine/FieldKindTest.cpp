@@ -129,6 +129,9 @@ TEST(ListKind, FindsItemsOfAnyLength) {
 // Each kind's row names an example of its own grammar, which the manual pages (with roff's
 // escapes) and the README show too.
 TEST(KindRows, ExamplesAreTheirKindsAndInEveryDocument) {
+#ifndef TALLYLOOM_SOURCE_DIR
+    GTEST_SKIP() << "the documents are checked where the source tree can be read";
+#else
     const auto read = [](const char* path) {
         std::ifstream file(std::string(TALLYLOOM_SOURCE_DIR) + "/" + path);
         return std::string(std::istreambuf_iterator<char>(file), {});
@@ -150,6 +153,7 @@ TEST(KindRows, ExamplesAreTheirKindsAndInEveryDocument) {
             EXPECT_NE(page.find(roff), std::string::npos) << roff << " in a manual page";
         }
     }
+#endif
 }
 
 TEST(ParsedField, SplitsAtTheFirstColon) {
