@@ -19,7 +19,10 @@ inline constexpr std::array<char, 200> kDigitPairs = [] {
 
 // Writes `value` in `Base` leftwards from `end`, the last digit just before it, and returns
 // where the digits start: the caller need not know their number first. The divisor is a
-// constant, so each digit costs a multiplication instead of a division.
+// constant, so each digit costs a multiplication instead of a division, and decimal goes two
+// digits at a time: «^0*100003^ ^0*7919:09^», written anew every pass, takes 840 M instructions
+// for 1,000,000 passes where a digit at a time took 915 M (callgrind). Most fields change their
+// texts in place instead, and do not see it.
 template <unsigned Base>
 char* digitsBefore(char* end, std::uint64_t value, const char* symbols = "0123456789abcdef") {
     if constexpr (Base == 10) {

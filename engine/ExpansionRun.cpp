@@ -122,7 +122,8 @@ void ExpansionRun::step() {
 
 // As many passes as the chunk has room for at their bound; a chunk too full for one goes out
 // first. Passes mostly take less than their bound, so the chunk fills over several batches and
-// goes out full.
+// goes out full. Room asked for a pass at a time, counting to 3,000,000 took 752 M instructions
+// instead of 197 M (no decades either), and the SQL template 432 M instead of 364 M (callgrind).
 std::int32_t ExpansionRun::passesThatFit(ChunkedOutput& output) const {
     if (passBound_ == 0 || passBound_ > ChunkedOutput::kChunkBytes) {
         return 1;

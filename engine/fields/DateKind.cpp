@@ -81,7 +81,8 @@ std::string dateText(const Date& date) {
 // Calls `piece(conversion, text)` for each piece of a pattern, left to right: a conversion's
 // letter, or '\0' with a run of literal text. False, at the first, where a "%" starts no
 // conversion. The pattern is kept as it was written and walked each time: a piece kept on its
-// own would cost many times its two bytes.
+// own would cost many times its two bytes (a 400 KB pattern of %d took 8 MB with a vector of its
+// pieces; walked, the whole run peaks at 6.3 MB).
 template <class Piece>
 bool forEachPiece(std::string_view pattern, Piece piece) {
     while (!pattern.empty()) {
