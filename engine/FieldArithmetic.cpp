@@ -88,6 +88,114 @@ bool FieldArithmetic::dividesByZero(std::string_view text) {
     return text.find("/0") != std::string_view::npos || text.find("%0") != std::string_view::npos;
 }
 
+// Folds the steps into a FieldArithmetic as they are parsed, so that a field of millions of steps
+// never holds them all: the leading multiplications into the multiplier, the first term's other
+// steps kept, and the constant terms summed. A sum of several terms is exact where each partial
+// sum is: adding first the least partial sum, then up to the greatest, then to the whole checks
+// that, each addition's own overflow check being one bound. A run is cut where those additions
+// would leave 64 bits. A field of 2,000,000 «+1» folds into one step where it kept 32 MB of them
+// three times.
+class FieldArithmetic::Folding {
+public:
+    Folding(FieldArithmetic& folded, bool negate) : folded_(folded), product_(negate ? -1 : 1) {
+        widest_ = product_;
+    }
+
+    void take(char operation, std::int64_t number) {
+        if (multiplying_ && operation == '*') {
+            // The leading multiplications, folded into one checked by a range of the value:
+            // ^0*5^ takes 249 M instructions for 1,000,000 passes where multiplying step by step
+            // took 274 M, the computed template of bench/cli-vs-peers.sh 391 M against 416 M
+            // (callgrind). Past 2^64 a product is kept at 2^64: then only 0 fits.
+            constexpr Wide kPastAll = Wide{1} << 64;
+            product_ = std::clamp(product_ * number, -kPastAll, kPastAll);
+            widest_ = product_ != 0 ? product_ : widest_;
+            return;
+        }
+        multiplying_ = false;
+        if (isSum(operation)) {
+            endTerm();
+            term_ = {operation, number};
+            inTerm_ = true;
+        } else if (!inTerm_) {
+            folded_.steps_.push_back({operation, number});
+        } else if (!combine(term_.number, operation, number)) {
+            neverShown_ = true;
+        }
+    }
+
+    void finish() {
+        endTerm();
+        endSum();
+        Interval values = factorsInto(widest_, kSixtyFourBits).meet({INT32_MIN, INT32_MAX});
+        if (neverShown_ || values.low > values.high) {
+            values = {1, 0};
+        }
+        Program& program = folded_.program_;
+        program.multiplier = static_cast<std::uint64_t>(product_);
+        program.smallestValue = static_cast<std::int32_t>(values.low);
+        program.largestValue = static_cast<std::int32_t>(values.high);
+        program.stepCount = static_cast<std::uint32_t>(folded_.steps_.size());
+    }
+
+private:
+    void endTerm() {
+        if (!inTerm_) {
+            return;
+        }
+        inTerm_ = false;
+        const Wide added = term_.operation == '+' ? Wide{term_.number} : -Wide{term_.number};
+        const Wide sum = sum_ + added;
+        if (terms_ > 0 &&
+            std::max({greatest_, sum, Wide{0}}) - std::min({least_, sum, Wide{0}}) > INT64_MAX) {
+            endSum();
+        }
+        sum_ += added;
+        least_ = terms_ == 0 ? sum_ : std::min(least_, sum_);
+        greatest_ = terms_ == 0 ? sum_ : std::max(greatest_, sum_);
+        single_ = term_;
+        ++terms_;
+    }
+
+    void endSum() {
+        std::vector<Step>& steps = folded_.steps_;
+        if (terms_ == 1) {
+            steps.push_back(single_);  // as written: the common case costs no bound
+        } else if (terms_ > 1) {
+            // Where every partial sum lies between 0 and the whole, the whole's own check is
+            // enough; otherwise the least and greatest first. The run's span fits 64 bits.
+            Wide added = 0;
+            const auto addUpTo = [&](Wide partial) {
+                steps.push_back({'+', static_cast<std::int64_t>(partial - added)});
+                added = partial;
+            };
+            if (least_ < std::min<Wide>(sum_, 0)) {
+                addUpTo(least_);
+            }
+            if (greatest_ > std::max<Wide>(sum_, 0)) {
+                addUpTo(greatest_);
+            }
+            addUpTo(sum_);
+        }
+        sum_ = 0;
+        terms_ = 0;
+    }
+
+    FieldArithmetic& folded_;
+    bool multiplying_ = true;
+    Wide product_;
+    Wide widest_;  // the partial product of most size: the last before a 0
+    bool inTerm_ = false;
+    Step term_{};
+    bool neverShown_ = false;
+    // The run of constant terms: its sum, the least and greatest partial sums, its last term.
+    Wide sum_ = 0;
+    Wide least_ = 0;
+    Wide greatest_ = 0;
+    Step single_{};
+    std::size_t terms_ = 0;
+};
+
 std::optional<FieldArithmetic::Parsed> FieldArithmetic::parse(std::string_view text) {
     Parsed parsed;
     const bool negate = !text.empty() && text.front() == '-';
@@ -98,7 +206,10 @@ std::optional<FieldArithmetic::Parsed> FieldArithmetic::parse(std::string_view t
     }
     parsed.name = text.substr(0, nameSize);
     std::string_view rest = text.substr(nameSize);
-    std::vector<Step> steps;
+    if (!negate && rest.empty()) {
+        return std::nullopt;
+    }
+    Folding folding(parsed.arithmetic, negate);
     while (!rest.empty()) {
         const char operation = rest.front();
         rest.remove_prefix(1);
@@ -106,12 +217,9 @@ std::optional<FieldArithmetic::Parsed> FieldArithmetic::parse(std::string_view t
         if (kOperations.find(operation) == std::string_view::npos || !number) {
             return std::nullopt;
         }
-        steps.push_back({operation, *number});
+        folding.take(operation, *number);
     }
-    if (!negate && steps.empty()) {
-        return std::nullopt;
-    }
-    parsed.arithmetic.fold(negate, steps);
+    folding.finish();
     return parsed;
 }
 
@@ -151,41 +259,6 @@ ValueRange FieldArithmetic::rangeOf(const ValueRange& values) const {
         }
     }
     return clamped(first);
-}
-
-void FieldArithmetic::fold(bool negate, const std::vector<Step>& steps) {
-    // The leading multiplications, folded into one checked by a range of the value: ^0*5^ takes
-    // 249 M instructions for 1,000,000 passes where multiplying step by step took 274 M, the
-    // computed template of bench/cli-vs-peers.sh 391 M against 416 M (callgrind). Past 2^64 a
-    // product is kept at 2^64: then only 0 fits.
-    constexpr Wide kPastAll = Wide{1} << 64;
-    Wide product = negate ? -1 : 1;
-    Wide widest = product;  // the partial product of most size: the last before a 0
-    auto step = steps.begin();
-    for (; step != steps.end() && step->operation == '*'; ++step) {
-        product = std::clamp(product * step->number, -kPastAll, kPastAll);
-        widest = product != 0 ? product : widest;
-    }
-    Interval values = factorsInto(widest, kSixtyFourBits).meet({INT32_MIN, INT32_MAX});
-    program_.multiplier = static_cast<std::uint64_t>(product);
-    for (; step != steps.end() && !isSum(step->operation); ++step) {
-        steps_.push_back(*step);
-    }
-    // The constant terms, each worked out once.
-    while (step != steps.end()) {
-        Step& term = steps_.emplace_back(*step);
-        for (++step; step != steps.end() && !isSum(step->operation); ++step) {
-            if (!combine(term.number, step->operation, step->number)) {
-                values = {1, 0};  // the field never shows a number
-            }
-        }
-    }
-    if (values.low > values.high) {
-        values = {1, 0};
-    }
-    program_.smallestValue = static_cast<std::int32_t>(values.low);
-    program_.largestValue = static_cast<std::int32_t>(values.high);
-    program_.stepCount = static_cast<std::uint32_t>(steps_.size());
 }
 
 }  // namespace tally

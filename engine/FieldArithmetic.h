@@ -106,12 +106,12 @@ private:
         return true;
     }
 
-    void fold(bool negate, const std::vector<Step>& steps);
+    class Folding;
 
     // The value, negated or not, times the multiplications that come first, folded at parse
     // into the multiplier: each partial product fits 64 bits exactly when the value lies in
-    // [smallestValue, largestValue]. Then the rest of the first term's steps, and each constant
-    // term (worked out at parse) added or taken away.
+    // [smallestValue, largestValue]. Then the rest of the first term's steps, and the constant
+    // terms (each worked out at parse), a run of them added as one sum.
     Program program_{INT32_MIN, INT32_MAX, 1, 0, 0};
     std::vector<Step> steps_;
 };

@@ -72,9 +72,10 @@ std::optional<std::int64_t> stepByStep(const Expression& expression, std::int32_
     return static_cast<std::int64_t>(total);
 }
 
-// The arithmetic folds its constant terms at parse and checks the partial sums by a range of
-// the first term; this holds it to the plain rule, with numbers chosen to reach 64 bits in a
-// few steps and to come back from past them.
+// The arithmetic folds its constant terms at parse, a run of them into one sum whose partial
+// sums are checked by bounds on the result before it; this holds it to the plain rule, with
+// numbers chosen to reach 64 bits in a few steps and to come back from past them, and runs of
+// terms long enough to be cut where their sum would leave 64 bits.
 TEST(FieldArithmetic, MatchesThePlainRuleStepByStep) {
     std::mt19937 random(20261216);
     const std::vector<std::int64_t> numbers = {0,     1,     2,          3,          7,         10,
@@ -84,7 +85,7 @@ TEST(FieldArithmetic, MatchesThePlainRuleStepByStep) {
     for (int round = 0; round < 200000; ++round) {
         Expression expression;
         expression.negate = random() % 2 == 0;
-        const std::size_t steps = random() % 7;
+        const std::size_t steps = random() % (round % 2 == 0 ? 7 : 16);
         for (std::size_t i = 0; i < steps; ++i) {
             const std::int64_t number = random() % 4 == 0 ? random() % 2147483648u : pick(numbers);
             expression.steps.emplace_back("+-*/%"[random() % 5], number);
@@ -96,6 +97,37 @@ TEST(FieldArithmetic, MatchesThePlainRuleStepByStep) {
         ASSERT_TRUE(parsed.has_value()) << expression.text();
         for (const std::int32_t value : {pick(values), static_cast<std::int32_t>(random())}) {
             ASSERT_EQ(parsed->arithmetic.apply(value), stepByStep(expression, value))
+                << expression.text() << " at " << value;
+        }
+    }
+}
+
+// A run of constant terms is added as one sum: where a partial sum passes 64 bits and the whole
+// comes back, the field still shows nothing, as step by step; where the run's own sum passes 64
+// bits but each result stays within them, it shows the number.
+TEST(FieldArithmetic, PartialSumsPastSixtyFourBitsAsStepByStep) {
+    constexpr std::int64_t kMax = 2147483647;
+    const Expression nearTheTop{false, {{'*', kMax}, {'*', kMax}, {'*', 2}}};
+    const Expression nearTheBottom{true, {{'*', kMax}, {'*', kMax}, {'*', 2}}};
+    const auto with = [](Expression expression, std::vector<std::pair<char, std::int64_t>> more) {
+        expression.steps.insert(expression.steps.end(), more.begin(), more.end());
+        return expression;
+    };
+    const Expression expressions[] = {
+        // At 1 these reach 2^63 - 1 and -2^63 exactly, or pass them by one.
+        with(nearTheTop, {{'+', kMax}, {'*', 4}, {'+', 1}, {'-', kMax}, {'*', 4}}),
+        with(nearTheTop, {{'+', kMax}, {'*', 4}, {'+', 2}, {'-', kMax}, {'*', 4}}),
+        with(nearTheBottom, {{'-', kMax}, {'*', 4}, {'-', 2}, {'+', kMax}, {'*', 4}}),
+        with(nearTheBottom, {{'-', kMax}, {'*', 4}, {'-', 3}, {'+', kMax}, {'*', 4}}),
+        with(nearTheBottom, {{'+', kMax}, {'*', kMax}, {'+', kMax}, {'*', kMax},
+                             {'+', kMax}, {'*', kMax}, {'-', kMax}, {'*', kMax}}),
+        with(nearTheTop, {{'-', kMax}, {'*', kMax}, {'-', kMax}, {'*', kMax},
+                          {'-', kMax}, {'*', kMax}, {'+', 5}})};
+    for (const Expression& expression : expressions) {
+        const auto parsed = FieldArithmetic::parse(expression.text());
+        ASSERT_TRUE(parsed.has_value()) << expression.text();
+        for (const std::int32_t value : {0, 1, -1, 2, INT32_MAX, INT32_MIN}) {
+            EXPECT_EQ(parsed->arithmetic.apply(value), stepByStep(expression, value))
                 << expression.text() << " at " << value;
         }
     }
