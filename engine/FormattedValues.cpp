@@ -8,12 +8,11 @@ namespace tally {
 
 std::uint32_t FormattedValues::add(std::uint32_t entry, const ParsedField& wanted,
                                    std::string_view field, std::size_t bound) {
-    if (2 * (fields_.size() + 1) > byHash_.size()) {
-        growTable();
-    }
-    std::uint32_t* const place = placeFor(field);
-    if (*place != 0) {
-        return *place - 1;
+    const auto fieldText = [&](std::uint32_t index) { return fields_[index].text; };
+    fieldsByText_.makeRoom(static_cast<std::uint32_t>(fields_.size()), fieldText);
+    std::uint32_t& place = fieldsByText_.placeFor(field, fieldText);
+    if (place != 0) {
+        return place - 1;
     }
     Field& added = fields_.emplace_back();
     added.text = field;
@@ -25,8 +24,8 @@ std::uint32_t FormattedValues::add(std::uint32_t entry, const ParsedField& wante
     }
     bufferBytes_ += bound;
     bufferEnds_.push_back(bufferBytes_);
-    *place = static_cast<std::uint32_t>(fields_.size());
-    return *place - 1;
+    place = static_cast<std::uint32_t>(fields_.size());
+    return place - 1;
 }
 
 void FormattedValues::doneAdding() {
@@ -36,8 +35,9 @@ void FormattedValues::doneAdding() {
     }
     restart();
     bufferEnds_ = {};
-    byHash_ = {};
-    kindsByFormat_ = {};
+    fieldsByText_.clear();
+    kindsByFormat_.clear();
+    kindFields_ = {};
 }
 
 const FieldKind* FormattedValues::sharedKind(const ParsedField& wanted, std::string_view field) {
@@ -45,30 +45,19 @@ const FieldKind* FormattedValues::sharedKind(const ParsedField& wanted, std::str
     if (colon == std::string_view::npos) {
         return wanted.kind.get();  // plain decimal, which outlives every run
     }
-    const auto [found, added] =
-        kindsByFormat_.try_emplace(field.substr(colon + 1), wanted.kind.get());
-    if (added) {
+    // A kind is known by the format of the first field that took it.
+    const auto formatOf = [&](std::uint32_t kind) {
+        const std::string_view text = fields_[kindFields_[kind]].text;
+        return text.substr(text.find(':') + 1);
+    };
+    kindsByFormat_.makeRoom(static_cast<std::uint32_t>(kinds_.size()), formatOf);
+    std::uint32_t& place = kindsByFormat_.placeFor(field.substr(colon + 1), formatOf);
+    if (place == 0) {
         kinds_.push_back(wanted.kind);
+        kindFields_.push_back(static_cast<std::uint32_t>(fields_.size() - 1));  // the one added
+        place = static_cast<std::uint32_t>(kinds_.size());
     }
-    return found->second;
-}
-
-std::uint32_t* FormattedValues::placeFor(std::string_view field) {
-    const std::size_t mask = byHash_.size() - 1;
-    for (std::size_t at = std::hash<std::string_view>()(field) & mask;; at = (at + 1) & mask) {
-        std::uint32_t& place = byHash_[at];
-        if (place == 0 || fields_[place - 1].text == field) {
-            return &place;
-        }
-    }
-}
-
-void FormattedValues::growTable() {
-    // At most half full, so that a search ends soon.
-    byHash_.assign(std::max<std::size_t>(64, byHash_.size() * 2), 0);
-    for (std::uint32_t index = 0; index < fields_.size(); ++index) {
-        *placeFor(fields_[index].text) = index + 1;
-    }
+    return kinds_[place - 1].get();
 }
 
 void FormattedValues::restart() {

@@ -5,11 +5,11 @@
 #include <deque>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "FieldArithmetic.h"
 #include "FieldValue.h"
+#include "IndexTable.h"
 #include "PaddedText.h"
 #include "ParsedField.h"
 
@@ -79,16 +79,13 @@ private:
     std::size_t bufferBytes_ = 0;
     std::vector<std::shared_ptr<const FieldKind>> kinds_;
 
-    // While the template is resolved: where each field's buffer will end, and the fields by a
-    // hash of their text, open addressing (a field's index plus one, 0 where free), so that a
-    // template of many distinct fields is set up in time linear in its size. The same text
-    // names the same position, and the texts are not copied.
+    // While the template is resolved: where each field's buffer will end, the fields by their
+    // text (the same text names the same position) and the kinds by their format, each kind
+    // known by the first field that took it.
     std::deque<std::size_t> bufferEnds_;
-    std::vector<std::uint32_t> byHash_;
-    std::unordered_map<std::string_view, const FieldKind*> kindsByFormat_;
-
-    std::uint32_t* placeFor(std::string_view field);
-    void growTable();
+    IndexTable fieldsByText_;
+    IndexTable kindsByFormat_;
+    std::vector<std::uint32_t> kindFields_;
 };
 
 }  // namespace tally

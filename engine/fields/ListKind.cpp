@@ -4,9 +4,9 @@
 // is any text without "," or "]", the empty one too; «[]» is one empty item.
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
+#include <cstring>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "FieldKind.h"
 #include "FormatHead.h"
@@ -19,25 +19,30 @@ class ListKind : public FieldKind {
 public:
     // The items are kept end to end in one text, each known by where it starts, so that a list
     // costs little more than its own text however short its items; they are padded as they are
-    // shown (kept padded, a width of 9999 in a four-byte fill would make every item 40 KB).
+    // shown (kept padded, a width of 9999 in a four-byte fill would make every item 40 KB). The
+    // starts and the text share one block, one allocation where a vector of each and a text of
+    // their own took three: 70,000 one-item lists take 139 bytes less each.
     ListKind(const FormatHead& head, std::string_view inside)
         : head_(head),
-          count_(static_cast<std::size_t>(std::count(inside.begin(), inside.end(), ',')) + 1) {
+          count_(static_cast<std::uint32_t>(std::count(inside.begin(), inside.end(), ',')) + 1) {
         while (shift_ > 0 && !blocksFit(inside)) {
             --shift_;
         }
-        anchors_.reserve((count_ >> shift_) + 1);
-        offsets_.reserve(count_ + 1);
+        anchorCount_ = (count_ >> shift_) + 1;
+        const std::size_t textSize = inside.size() + 1 - count_;
+        block_ = std::make_unique_for_overwrite<char[]>(textStart() + textSize + kCopyPadding);
+        offsets_ = offsets();
+        text_ = block_.get() + textStart();
+        std::size_t anchor = 0;
         forEachStart(inside, [&](std::size_t index, std::size_t start) {
             if ((index & blockMask()) == 0) {
-                anchors_.push_back(static_cast<std::uint32_t>(start));
+                anchor = start;
+                store<std::uint32_t>(block_.get(), index >> shift_, anchor);
             }
-            offsets_.push_back(static_cast<std::uint16_t>(start - anchors_.back()));
+            store<std::uint16_t>(offsets(), index, start - anchor);
         });
-        std::string items;
-        items.reserve(inside.size() + 1 - count_ + kCopyPadding);
-        std::remove_copy(inside.begin(), inside.end(), std::back_inserter(items), ',');
-        text_ = PaddedText(std::move(items));
+        std::fill_n(std::remove_copy(inside.begin(), inside.end(), block_.get() + textStart(), ','),
+                    kCopyPadding, '\0');
         unpadded_ = head_.width == 0 || isEveryItemWide();
     }
 
@@ -82,13 +87,32 @@ private:
         return static_cast<std::size_t>(rest < 0 ? rest + count : rest);
     }
 
+    // The block: an anchor for each block of items (32 bits each), then each item's start from
+    // its anchor (16 bits each), then the items' text and kCopyPadding bytes.
+    char* offsets() const { return block_.get() + anchorCount_ * sizeof(std::uint32_t); }
+    std::size_t textStart() const { return anchorCount_ * 4 + (std::size_t{count_} + 1) * 2; }
+
+    template <class Number>
+    static void store(char* numbers, std::size_t index, std::size_t number) {
+        const auto stored = static_cast<Number>(number);
+        std::memcpy(numbers + index * sizeof stored, &stored, sizeof stored);
+    }
+
+    template <class Number>
+    static std::size_t load(const char* numbers, std::size_t index) {
+        Number number = 0;
+        std::memcpy(&number, numbers + index * sizeof number, sizeof number);
+        return number;
+    }
+
     std::size_t startOf(std::size_t index) const {
-        return anchors_[index >> shift_] + offsets_[index];
+        return load<std::uint32_t>(block_.get(), index >> shift_) +
+               load<std::uint16_t>(offsets_, index);
     }
 
     std::string_view itemAt(std::size_t index) const {
         const std::size_t start = startOf(index);
-        return {text_.data() + start, startOf(index + 1) - start};
+        return {text_ + start, startOf(index + 1) - start};
     }
 
     std::size_t blockMask() const { return (std::size_t{1} << shift_) - 1; }
@@ -128,17 +152,18 @@ private:
     }
 
     FormatHead head_;
-    PaddedText text_;
-    std::size_t count_;
+    std::uint32_t count_;
     // Where each item starts, and the end of the last: an anchor for each block of 2^shift_
     // items, and each start from its block's anchor in 16 bits. A list of short items costs
     // little more than two bytes an item beside its text (four, as one offset each, made the
     // set-up of a list of letters take 4.5 times its template); a block is as few items as keep
     // within 16 bits.
-    unsigned shift_ = 4;
-    std::vector<std::uint32_t> anchors_;
-    std::vector<std::uint16_t> offsets_;
+    std::uint8_t shift_ = 4;
     bool unpadded_ = true;  // no item needs padding
+    std::uint32_t anchorCount_ = 0;
+    std::unique_ptr<char[]> block_;
+    const char* offsets_ = nullptr;  // in the block, where the items' starts begin
+    const char* text_ = nullptr;     // and where their text does
 };
 
 KindParse parseListKind(std::string_view format) {

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace tally {
+
+// Entries of a list found again by their text, in time linear in their number: open addressing
+// over their indices, at most half full so that a search ends soon, 8 bytes or so an entry (a
+// node-based map took 56). The texts are the list's own and are not copied: `textOf(index)`
+// gives an entry's.
+class IndexTable {
+public:
+    // The place for the entry of text `key`: it holds that entry's index plus one, or 0 where
+    // there is none yet, for the caller to fill.
+    template <class TextOf>
+    std::uint32_t& placeFor(std::string_view key, TextOf textOf) {
+        const std::size_t mask = places_.size() - 1;
+        for (std::size_t at = std::hash<std::string_view>()(key) & mask;; at = (at + 1) & mask) {
+            std::uint32_t& place = places_[at];
+            if (place == 0 || textOf(place - 1) == key) {
+                return place;
+            }
+        }
+    }
+
+    // Makes room for one entry more than the `count` placed: the table grows and places them
+    // again where it would pass half full.
+    template <class TextOf>
+    void makeRoom(std::uint32_t count, TextOf textOf) {
+        if (2 * (std::size_t{count} + 1) <= places_.size()) {
+            return;
+        }
+        places_.assign(std::max<std::size_t>(64, places_.size() * 2), 0);
+        for (std::uint32_t index = 0; index < count; ++index) {
+            placeFor(textOf(index), textOf) = index + 1;
+        }
+    }
+
+    void clear() { places_ = {}; }
+
+private:
+    std::vector<std::uint32_t> places_;
+};
+
+}  // namespace tally
