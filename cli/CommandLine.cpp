@@ -4,24 +4,12 @@
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <functional>
-#include <map>
 #include <string_view>
 
 #include "fields/FieldKind.h"
 
 namespace tally {
 namespace {
-
-std::optional<std::int32_t> wholeNumber(std::string_view text) {
-    std::int32_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || text.front() == '-' || error != std::errc() || stop != end) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 // Why `text` is not a number of the range grammar: ASCII digits, no sign, no blank, no leading
 // zero, at most 2147483647. Nothing when it is one.
@@ -44,8 +32,9 @@ std::optional<UsageError> addRange(Options& options, const std::string& text) {
     const auto slash = text.find('/', hyphen == std::string::npos ? 0 : hyphen);
     const std::string_view all(text);
     const std::string_view from = all.substr(0, hyphen);
-    const std::string_view to =
-        hyphen == std::string::npos ? std::string_view{} : all.substr(hyphen + 1, slash - hyphen - 1);
+    const std::string_view to = hyphen == std::string::npos
+                                    ? std::string_view{}
+                                    : all.substr(hyphen + 1, slash - hyphen - 1);
     const std::string_view step =
         slash == std::string::npos ? std::string_view("1") : all.substr(slash + 1);
     std::int32_t values[3] = {};
@@ -64,52 +53,99 @@ std::optional<UsageError> addRange(Options& options, const std::string& text) {
     return std::nullopt;
 }
 
-using Setter = std::function<std::optional<UsageError>(Options&, const std::string&)>;
-
-// Each option that takes a value, under its short and its long name.
-const std::map<std::string, Setter, std::less<>>& valueOptions() {
-    static const std::map<std::string, Setter, std::less<>> options = [] {
-        const Setter range = addRange;
-        const Setter iterations = [](Options& o,
-                                     const std::string& v) -> std::optional<UsageError> {
-            const auto n = wholeNumber(v);
-            if (!n) {
-                return UsageError{"-n: '" + v + "' is not a whole number from 0 to 2147483647"};
-            }
-            o.iterations = *n;
-            return std::nullopt;
-        };
-        const Setter line = [](Options& o, const std::string& v) -> std::optional<UsageError> {
-            if (!o.lines) {
-                o.lines.emplace();
-            }
-            o.lines->push_back(v);
-            return std::nullopt;
-        };
-        const Setter output = [](Options& o, const std::string& v) -> std::optional<UsageError> {
-            if (v.empty()) {
-                return UsageError{"-o: the output file name is empty"};
-            }
-            o.outputFile = v;
-            return std::nullopt;
-        };
-        return std::map<std::string, Setter, std::less<>>{
-            {"-r", range}, {"--range", range}, {"-n", iterations}, {"--iterations", iterations},
-            {"-e", line},  {"--line", line},   {"-o", output},     {"--output", output}};
-    }();
-    return options;
+std::optional<UsageError> setIterations(Options& options, const std::string& text) {
+    // One rule with the ranges' numbers: digits alone, no leading zero.
+    std::int32_t value = 0;
+    if (numberProblem(text, value)) {
+        return UsageError{"-n: '" + text +
+                          "' is not a whole number from 0 to 2147483647, written in digits "
+                          "without leading zeros"};
+    }
+    options.iterations = value;
+    return std::nullopt;
 }
 
-bool isRangeOption(const std::string& name) { return name == "-r" || name == "--range"; }
+std::optional<UsageError> addLine(Options& options, const std::string& text) {
+    if (!options.lines) {
+        options.lines.emplace();
+    }
+    options.lines->push_back(text);
+    return std::nullopt;
+}
+
+std::optional<UsageError> setOutput(Options& options, const std::string& text) {
+    if (text.empty()) {
+        return UsageError{"-o: the output file name is empty"};
+    }
+    if (!options.outputFile.empty()) {
+        return UsageError{"-o: only one output file can be given"};
+    }
+    options.outputFile = text;
+    return std::nullopt;
+}
+
+std::optional<UsageError> setCrlf(Options& options, const std::string& /*text*/) {
+    options.crlf = true;
+    return std::nullopt;
+}
+
+std::optional<UsageError> askHelp(Options& options, const std::string& /*text*/) {
+    options.action = Options::Action::Help;
+    return std::nullopt;
+}
+
+std::optional<UsageError> askVersion(Options& options, const std::string& /*text*/) {
+    options.action = Options::Action::Version;
+    return std::nullopt;
+}
+
+// One option: its names, the name of its value (none for a switch), what it sets and its help,
+// from which the parsing and --help are made.
+struct OptionRow {
+    char shortName;  // '\0' where it has none
+    std::string_view longName;
+    std::string_view value;
+    std::optional<UsageError> (*set)(Options&, const std::string&);
+    std::string_view help;
+};
+
+constexpr OptionRow kOptions[] = {
+    {'r', "range", "FROM-TO[/STEP]", addRange,
+     "a range, counting from FROM to TO by STEP (default 1), down where FROM is above TO; the "
+     "first is ^0^, the next ^1^, and so on"},
+    {'n', "iterations", "N", setIterations, "the number of passes, 0 to 2147483647 (default 1)"},
+    {'e', "line", "LINE", addLine,
+     "a template line; may be repeated. Without -e the template is read from TEMPLATE_FILE, or "
+     "from standard input"},
+    {'o', "output", "FILE", setOutput,
+     "write FILE, replacing it only once the run has finished (- is standard output)"},
+    {'\0', "crlf", "", setCrlf, "end lines with CR LF instead of LF"},
+    {'h', "help", "", askHelp, "show this text"},
+    {'\0', "version", "", askVersion, "show the version"},
+};
+
+// The row of `name`, "-x" or "--name"; nothing where no option has it.
+const OptionRow* optionNamed(std::string_view name) {
+    for (const OptionRow& row : kOptions) {
+        const bool isShort = name.size() == 2 && name[0] == '-' && name[1] == row.shortName;
+        if ((row.shortName != '\0' && isShort) ||
+            (name.substr(0, 2) == "--" && name.substr(2) == row.longName)) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+bool isRangeOption(const OptionRow& row) { return row.set == addRange; }
 
 // A range never starts with a letter or a second hyphen, so `-r -n 2` lacks its range.
-bool takesNoRange(const std::string& name, std::string_view next) {
-    return isRangeOption(name) && next.size() > 1 && next.front() == '-' &&
+bool takesNoRange(const OptionRow& row, std::string_view next) {
+    return isRangeOption(row) && next.size() > 1 && next.front() == '-' &&
            (std::isalpha(static_cast<unsigned char>(next[1])) != 0 || next[1] == '-');
 }
 
-std::string valueHint(const std::string& name) {
-    return isRangeOption(name) ? ": " + name + " needs a range such as 1-12" : "";
+std::string valueHint(const OptionRow& row, const std::string& name) {
+    return isRangeOption(row) ? ": " + name + " needs a range such as 1-12" : "";
 }
 
 // Splits «--name=value» and «-xvalue» into the option's name and its value.
@@ -141,27 +177,21 @@ std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string
         }
         if (argument == "--") {
             onlyFiles = true;
-        } else if (argument == "--help" || argument == "-h") {
-            options.action = Options::Action::Help;
-        } else if (argument == "--version") {
-            options.action = Options::Action::Version;
-        } else if (argument == "--crlf") {
-            options.crlf = true;
-        } else {
-            auto [name, value] = splitAttached(argument);
-            const auto option = valueOptions().find(name);
-            if (option == valueOptions().end()) {
-                return UsageError{"unknown option '" + argument + "'"};
+            continue;
+        }
+        auto [name, value] = splitAttached(argument);
+        const OptionRow* option = optionNamed(name);
+        if (option == nullptr || (option->value.empty() && value)) {
+            return UsageError{"unknown option '" + argument + "'"};
+        }
+        if (!option->value.empty() && !value) {
+            if (i + 1 == arguments.size() || takesNoRange(*option, arguments[i + 1])) {
+                return UsageError{name + ": a value is missing" + valueHint(*option, name)};
             }
-            if (!value) {
-                if (i + 1 == arguments.size() || takesNoRange(name, arguments[i + 1])) {
-                    return UsageError{name + ": a value is missing" + valueHint(name)};
-                }
-                value = arguments[++i];
-            }
-            if (auto error = option->second(options, *value)) {
-                return *error;
-            }
+            value = arguments[++i];
+        }
+        if (auto error = option->set(options, value.value_or(std::string()))) {
+            return *error;
         }
     }
     if (files.size() > 1) {
@@ -178,24 +208,48 @@ std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string
 
 namespace {
 
-// The formats, a kind a line: its example, then its help wrapped to the options' column.
-std::string formatLines() {
+// `head`, then `words` wrapped to the help's width from its second column; a head too wide for
+// the first column stands on a line of its own.
+std::string helpLines(std::string head, std::string_view words) {
     constexpr std::size_t kColumn = 25;
     constexpr std::size_t kWidth = 79;
     std::string lines;
-    for (const KindRow* row : fieldKinds()) {
-        std::string line = "  " + std::string(row->example);
-        line.append(line.size() < kColumn ? kColumn - line.size() : 1, ' ');
-        std::string_view words = row->help;
-        while (!words.empty()) {
-            const std::size_t room = kWidth - line.size();
-            std::size_t cut = words.size() <= room ? words.size() : words.rfind(' ', room);
-            cut = cut == std::string_view::npos || cut == 0 ? words.find(' ') : cut;
-            cut = std::min(cut, words.size());
-            lines.append(line).append(words.substr(0, cut)).append("\n");
-            words.remove_prefix(std::min(cut + 1, words.size()));
-            line.assign(kColumn, ' ');
+    if (head.size() + 1 > kColumn) {
+        lines.append(head).append("\n");
+        head.clear();
+    }
+    head.resize(kColumn, ' ');
+    while (!words.empty()) {
+        const std::size_t room = kWidth - kColumn;
+        std::size_t cut = words.size() <= room ? words.size() : words.rfind(' ', room);
+        cut = cut == std::string_view::npos || cut == 0 ? std::min(words.find(' '), words.size())
+                                                        : cut;
+        lines.append(head).append(words.substr(0, cut)).append("\n");
+        words.remove_prefix(std::min(cut + 1, words.size()));
+        head.assign(kColumn, ' ');
+    }
+    return lines;
+}
+
+std::string optionLines() {
+    std::string lines;
+    for (const OptionRow& row : kOptions) {
+        std::string head =
+            row.shortName != '\0' ? std::string("  -") + row.shortName + ", " : "      ";
+        head.append("--").append(row.longName);
+        if (!row.value.empty()) {
+            head.append(" ").append(row.value);
         }
+        lines += helpLines(head, row.help);
+    }
+    return lines;
+}
+
+// The formats, a kind a line: its example, then its help.
+std::string formatLines() {
+    std::string lines;
+    for (const KindRow* row : fieldKinds()) {
+        lines += helpLines("  " + std::string(row->example), row->help);
     }
     return lines;
 }
@@ -203,21 +257,11 @@ std::string formatLines() {
 }  // namespace
 
 std::string usageText() {
-    return R"(Usage: tallyloom-cli [-r FROM-TO[/STEP]]... [-n N] [-e LINE]... [-o FILE] [--crlf] [TEMPLATE_FILE | -]
-Writes the template once per iteration, every field replaced by its counter's value.
-
-  -r, --range FROM-TO[/STEP]
-                         a range, counting from FROM to TO by STEP (default 1), down
-                         where FROM is above TO; the first is ^0^, the next ^1^, and so on
-  -n, --iterations N     the number of passes, 0 to 2147483647 (default 1)
-  -e, --line LINE        a template line; may be repeated. Without -e the template
-                         is read from TEMPLATE_FILE, or from standard input
-  -o, --output FILE      write FILE, replacing it only once the run has finished
-                         (- is standard output)
-      --crlf             end lines with CR LF instead of LF
-  -h, --help             show this text
-      --version          show the version
-
+    return "Usage: tallyloom-cli [-r FROM-TO[/STEP]]... [-n N] [-e LINE]... [-o FILE] [--crlf] "
+           "[TEMPLATE_FILE | -]\n"
+           "Writes the template once per iteration, every field replaced by its counter's "
+           "value.\n\n" +
+           optionLines() + R"(
 Fields: ^0^ is the current value of range 0, ^S0^ its start, ^M0^ its end, ^^ a caret.
 Arithmetic may follow the name: ^0*5^, ^-0+10^ (counting down), ^0/2^ (each value twice),
 ^0%10^, with * / % before + -. A format may follow a colon:

@@ -59,6 +59,9 @@ unknown option|--frobnicate|2||tallyloom-cli: unknown option '--frobnicate'
 bad count|-n x -e a|2||tallyloom-cli: -n: 'x' is not a whole number from 0 to 2147483647
 count too large|-n 2147483648 -e a|2||tallyloom-cli: -n: '2147483648' is not a whole number
 negative count|-n -1 -e a|2||tallyloom-cli: -n: '-1' is not a whole number
+count with a leading zero|-n 01 -e a|2||tallyloom-cli: -n: '01' is not a whole number
+a second -o|-e x -o first -o second|2||tallyloom-cli: -o: only one output file can be given
+a switch with a value|--crlf=yes -e x|2||tallyloom-cli: unknown option '--crlf=yes'
 missing value|-r|2||tallyloom-cli: -r: a value is missing
 missing file|no-such-template|2||tallyloom-cli: cannot read 'no-such-template': No such file or directory
 both -e and a file|-e a template|2||tallyloom-cli: give the template with -e or in a file, not both
@@ -110,6 +113,11 @@ printf 'a^0^\r\nb^0^\rc^0^\n' > "$work/template"
 check "template from standard input" "[[ \$(\"$cli\" -r 1-2 -n 2 < \"$work/template\" | tr '\n' ' ') == 'a1 b1 c1 a2 b2 c2 ' ]]"
 check "template from a file" "[[ \$(\"$cli\" -r 1-2 -n 2 \"$work/template\" | tr '\n' ' ') == 'a1 b1 c1 a2 b2 c2 ' ]]"
 check "help" "\"$cli\" --help | grep -q '^Usage: tallyloom-cli'"
+# Every option of the help is in the manual page, as roff writes it.
+page=$(dirname "$0")/../../cli/tallyloom-cli.1
+for option in $("$cli" --help | grep -oE '^ +(-[a-z], )?--[a-z]+' | grep -oE -- '-[-a-z]+'); do
+    check "the manual page names $option" "grep -qF -- '${option//-/\\-}' '$page'"
+done
 
 "$cli" -r 1-10000000 -n 10000000 -e '^0^' 2> "$work/err" | head -n 2 > "$work/out"
 check "| head: first lines" "[[ \$(tr '\n' ' ' < \"$work/out\") == '1 2 ' ]]"
