@@ -39,10 +39,10 @@ QString messageOf(std::exception_ptr error) {
 
 void showErrorBox(std::exception_ptr error) { showErrorMessage(messageOf(error)); }
 
-void showErrorMessage(const QString& message) {
+void showErrorMessage(const QString& message, const QString& details) {
     MessageDialog::show(QApplication::activeWindow(),
                         {applicationTitle(QCoreApplication::applicationFilePath()),
-                         withFullStop(message), MessageDialog::Icon::Error});
+                         withFullStop(message), MessageDialog::Icon::Error, details});
 }
 
 }  // namespace tally

@@ -19,8 +19,8 @@ QString withFullStop(const QString& message);
 
 void showErrorBox(std::exception_ptr error);
 
-// The same box for a message of the program's own.
-void showErrorMessage(const QString& message);
+// The same box for a message of the program's own, with `details` to show on request.
+void showErrorMessage(const QString& message, const QString& details = {});
 
 template <class Body>
 void guarded(Body&& body) noexcept {

@@ -33,6 +33,8 @@ void MessageDialog::show(QWidget* parent, const Message& message) {
     }
     QMessageBox box(boxIcon(message.icon), message.caption, message.text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box.setDetailedText(message.details);
     box.exec();
 }
 

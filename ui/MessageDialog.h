@@ -18,11 +18,13 @@ public:
         QString caption;
         QString text;
         Icon icon = Icon::None;
+        QString details;  // shown on request in a scrolling pane, where text too long would not fit
     };
 
     using Interceptor = std::function<void(const Message&)>;
 
-    // A modal box with one OK button; returns when it is closed.
+    // A modal box with one OK button, its text selectable so that it can be copied; returns when
+    // it is closed.
     static void show(QWidget* parent, const Message& message);
 
     // While set, messages go to `interceptor` and no box is shown.

@@ -188,7 +188,8 @@ std::vector<std::string> TTallyloomForm::rangeEntries() const {
     return entries;
 }
 
-std::optional<QString> TTallyloomForm::refusalFor(std::uint64_t bytes, std::uint64_t lines) const {
+std::optional<TTallyloomForm::Refusal> TTallyloomForm::refusalFor(std::uint64_t bytes,
+                                                                  std::uint64_t lines) const {
     const std::uint64_t cost = TMemo::fillCost(bytes, lines);
     const std::uint64_t allowed = std::min(memoryCeiling_, tally::memoryHeadroom());
     if (cost <= allowed) {
@@ -199,21 +200,50 @@ std::optional<QString> TTallyloomForm::refusalFor(std::uint64_t bytes, std::uint
         return locale.formattedDataSize(
             static_cast<qint64>(std::min<std::uint64_t>(value, INT64_MAX)));
     };
-    return QStringLiteral(
-               "This run would make %1 of output and need about %2 of memory to show it, "
-               "but this program can use %3 now. Reduce the number of iterations or the input "
-               "lines, or write the output to a file with tallyloom-cli, which writes runs of "
-               "any size:\n\ntallyloom-cli %4-n %5 -o output.txt template.txt\n\nwith the "
-               "input lines saved in template.txt.")
-        .arg(size(bytes), size(cost), size(allowed), cliRanges(), LoopSelect->text());
+    const QString head =
+        QStringLiteral(
+            "This run would make %1 of output and need about %2 of memory to show it, but this "
+            "program can use %3 now. Reduce the number of iterations or the input lines, or "
+            "write the output to a file with tallyloom-cli, which writes runs of any size")
+            .arg(size(bytes), size(cost), size(allowed));
+    const QString command = cliCommand();
+    // A command of many ranges would make the box taller than the screen: it goes to the
+    // details, which scroll.
+    constexpr qsizetype kLinesInText = 4;
+    if (command.count(QLatin1Char('\n')) < kLinesInText) {
+        return Refusal{
+            head + QStringLiteral(":\n\n%1\n\nwith the input lines saved in template.txt.")
+                       .arg(command),
+            {}};
+    }
+    return Refusal{head + QStringLiteral(", with the input lines saved in template.txt: the "
+                                         "command is under Show Details."),
+                   command};
 }
 
-QString TTallyloomForm::cliRanges() const {
-    QString options;
+// The command that writes this run to a file. Its lines break only between options, each but
+// the last ended by a shell's continuation, so that a copy runs as it stands.
+QString TTallyloomForm::cliCommand() const {
+    QStringList options{QStringLiteral("tallyloom-cli")};
     for (const std::string& entry : rangeEntries()) {
-        options += QStringLiteral("-r %1 ").arg(QString::fromStdString(entry));
+        options << QStringLiteral("-r ") + QString::fromStdString(entry);
     }
-    return options;
+    options << QStringLiteral("-n ") + LoopSelect->text() << QStringLiteral("-o output.txt")
+            << QStringLiteral("template.txt");
+    constexpr qsizetype kWidth = 64;
+    QString command;
+    QString line;
+    for (const QString& option : options) {
+        if (line.isEmpty()) {
+            line = option;
+        } else if (line.size() + 1 + option.size() > kWidth) {
+            command += line + QStringLiteral(" \\\n");
+            line = QStringLiteral("    ") + option;
+        } else {
+            line += QLatin1Char(' ') + option;
+        }
+    }
+    return command + line;
 }
 
 void TTallyloomForm::Button2Click() {
@@ -226,7 +256,7 @@ void TTallyloomForm::Button2Click() {
     // Counting adds up value lengths, well under a percent of the fill.
     const std::uint64_t bytes = run.measure(iterations);
     if (const auto refusal = refusalFor(bytes, run.lineCount(iterations))) {
-        showErrorMessage(*refusal);
+        showErrorMessage(refusal->text, refusal->details);
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -267,8 +297,8 @@ void TTallyloomForm::announceOutput() {
 void TTallyloomForm::Exit1Click() { close(); }
 
 void TTallyloomForm::About1Click() {
-    MessageDialog::show(this,
-                        {QStringLiteral("About"), aboutText(), MessageDialog::Icon::Information});
+    MessageDialog::show(
+        this, {QStringLiteral("About"), aboutText(), MessageDialog::Icon::Information, {}});
 }
 
 std::optional<int> TTallyloomForm::selectedRange() const {
@@ -318,8 +348,10 @@ std::optional<QString> TTallyloomForm::askForRange(const QString& caption, const
     const std::int32_t from = dialog.SpinEdit1->value();
     const std::int32_t to = dialog.SpinEdit2->value();
     if (from > to) {
-        MessageDialog::show(this, {QStringLiteral("Error"), QStringLiteral("Bad Value set"),
-                                   MessageDialog::Icon::None});
+        MessageDialog::show(this, {QStringLiteral("Error"),
+                                   QStringLiteral("Bad Value set"),
+                                   MessageDialog::Icon::None,
+                                   {}});
         return std::nullopt;
     }
     return QString::fromStdString(tally::composeRangeEntry(from, to));

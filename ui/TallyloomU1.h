@@ -84,8 +84,12 @@ private:
     std::optional<int> selectedRange() const;
     void appendRange(const QString& entry);
     void updateRangeButtons();
-    std::optional<QString> refusalFor(std::uint64_t bytes, std::uint64_t lines) const;
-    QString cliRanges() const;
+    struct Refusal {
+        QString text;
+        QString details;
+    };
+    std::optional<Refusal> refusalFor(std::uint64_t bytes, std::uint64_t lines) const;
+    QString cliCommand() const;
     void announceOutput();
     std::optional<QString> askForRange(const QString& caption, const QString* entry);
     void centreOnWindow(TEditForm& dialog) const;

@@ -90,6 +90,7 @@ private slots:
     void go();
     void outputEndsWithLineBreakAndCaretAtEnd();
     void fieldLeavingItsDomainComesBack();
+    void commandOfManyRangesGoesToTheDetails();
     void nextRunReplacesHandEditedOutput();
     void counterTableKeepsTheLastRunsState();
     void aboutBox();
@@ -195,6 +196,34 @@ void tst_TallyloomForm::outputEndsWithLineBreakAndCaretAtEnd() {
     QCOMPARE(f.form.OutText->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS), length);
     QTest::mouseClick(f.form.Button2, Qt::LeftButton);
     QCOMPARE(f.output(), expected);
+}
+
+// With many ranges the command for tallyloom-cli would make the box taller than the screen: it
+// goes to the box's details, its lines broken only between options, each ended by a shell's
+// continuation, so that a copy runs as it stands.
+void tst_TallyloomForm::commandOfManyRangesGoesToTheDetails() {
+    QStringList ranges;
+    QString expected = QStringLiteral("tallyloom-cli");
+    for (int n = 1; n <= 499; ++n) {
+        ranges << QStringLiteral("1-%1").arg(n);
+        expected += QStringLiteral(" -r 1-%1").arg(n);
+    }
+    expected += QStringLiteral(" -n 9999 -o output.txt template.txt");
+    Fixture f(ranges, QString(2000, QLatin1Char('\n')));
+    f.form.setMemoryCeiling(std::uint64_t{100} << 20u);
+    MessageRecorder recorder;
+    f.go(QStringLiteral("9999"));
+    QCOMPARE(recorder.messages.size(), 1);
+    const MessageDialog::Message& message = recorder.messages.front();
+    QVERIFY2(message.text.contains(QStringLiteral("Show Details")), qPrintable(message.text));
+    QVERIFY2(!message.text.contains(QStringLiteral("-r ")), qPrintable(message.text));
+    const QStringList lines = message.details.split(QLatin1Char('\n'));
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        QVERIFY2(lines[n].size() <= 66, qPrintable(lines[n]));
+        QCOMPARE(lines[n].endsWith(QStringLiteral(" \\")), n + 1 < lines.size());
+    }
+    QString joined = message.details;
+    QCOMPARE(joined.replace(QStringLiteral(" \\\n    "), QStringLiteral(" ")), expected);
 }
 
 // The window measures a run before it makes it: a date that leaves the calendar and comes back
