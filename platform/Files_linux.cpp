@@ -42,4 +42,6 @@ std::size_t bytesLeft(std::FILE* file) {
     return static_cast<std::size_t>(status.st_size - position);
 }
 
+std::string_view systemLineBreak() noexcept { return "\n"; }
+
 }  // namespace tally

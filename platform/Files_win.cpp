@@ -21,11 +21,13 @@ std::FILE* openForReading(const std::string& path) {
 std::size_t bytesLeft(std::FILE* file) {
     struct _stat64 status {};
     const __int64 position = _ftelli64(file);
-    if (_fstat64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFREG) == 0 ||
-        position < 0 || status.st_size <= position) {
+    if (_fstat64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFREG) == 0 || position < 0 ||
+        status.st_size <= position) {
         return 0;
     }
     return static_cast<std::size_t>(status.st_size - position);
 }
+
+std::string_view systemLineBreak() noexcept { return "\r\n"; }
 
 }  // namespace tally

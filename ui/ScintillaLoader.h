@@ -3,24 +3,19 @@
 
 #include <cstddef>
 
-namespace tally {
+#include "CallingConvention.h"
 
-// The editor's interface methods use the system's standard calling convention on Windows.
-#ifdef _WIN32
-#define SCINTILLA_METHOD __stdcall
-#else
-#define SCINTILLA_METHOD
-#endif
+namespace tally {
 
 // The interface of the document loader that the pane's SCI_CREATELOADER returns, declared from
 // the editor component's documented interface: the headers of the Qt binding do not carry it.
 // The order of the methods is the object's layout and must not change.
 class ScintillaLoader {
 public:
-    virtual int SCINTILLA_METHOD Release() = 0;
+    virtual int TALLY_SYSTEM_CALL Release() = 0;
     // Returns one of the pane's SC_STATUS_* codes.
-    virtual int SCINTILLA_METHOD AddData(const char* data, std::ptrdiff_t length) = 0;
-    virtual void* SCINTILLA_METHOD ConvertToDocument() = 0;
+    virtual int TALLY_SYSTEM_CALL AddData(const char* data, std::ptrdiff_t length) = 0;
+    virtual void* TALLY_SYSTEM_CALL ConvertToDocument() = 0;
 
 protected:
     ~ScintillaLoader() = default;

@@ -15,6 +15,7 @@
 
 #include "Allocation.h"
 #include "DefaultErrorHandler.h"
+#include "Files.h"
 #include "PaneAccessibility.h"
 #include "ScintillaLoader.h"
 
@@ -111,7 +112,7 @@ void TMemo::showDocument(void* document) {
     SendScintilla(SCI_RELEASEDOCUMENT, 0, document);
     // These settings belong to the document, not to the pane.
     SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
-    SendScintilla(SCI_SETEOLMODE, kLineBreak.size() == 2 ? SC_EOL_CRLF : SC_EOL_LF);
+    SendScintilla(SCI_SETEOLMODE, systemLineBreak().size() == 2 ? SC_EOL_CRLF : SC_EOL_LF);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
@@ -215,9 +216,9 @@ void TMemo::insertBytes(const QByteArray& bytes) {
     // Pasted line breaks become the pane's own, as the editor's paste does.
     QByteArray text = bytes;
     text.replace("\r\n", "\n").replace('\r', '\n');
-    if (kLineBreak != "\n") {
-        text.replace("\n",
-                     QByteArray(kLineBreak.data(), static_cast<qsizetype>(kLineBreak.size())));
+    if (systemLineBreak() != "\n") {
+        text.replace("\n", QByteArray(systemLineBreak().data(),
+                                      static_cast<qsizetype>(systemLineBreak().size())));
     }
     SendScintilla(SCI_BEGINUNDOACTION);
     SendScintilla(SCI_CLEAR);

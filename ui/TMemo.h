@@ -16,12 +16,6 @@ class TMemo : public QsciScintilla {
     Q_OBJECT
 
 public:
-#ifdef Q_OS_WIN
-    static constexpr std::string_view kLineBreak = "\r\n";
-#else
-    static constexpr std::string_view kLineBreak = "\n";
-#endif
-
     explicit TMemo(QWidget* parent = nullptr);
 
     // What filling a pane with `bytes` of text in `lines` lines costs the process at the peak.

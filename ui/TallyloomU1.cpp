@@ -19,6 +19,7 @@
 #include "ExpandLine.h"
 #include "ExpansionRun.h"
 #include "FieldMarks.h"
+#include "Files.h"
 #include "IntegerText.h"
 #include "Memory.h"
 #include "MessageDialog.h"
@@ -249,7 +250,7 @@ QString TTallyloomForm::cliCommand() const {
 void TTallyloomForm::Button2Click() {
     const std::vector<std::string> ranges = rangeEntries();
     const std::string_view input = InText->utf8Text();
-    tally::ExpansionRun run(CounterTable, ranges, input, TMemo::kLineBreak);
+    tally::ExpansionRun run(CounterTable, ranges, input, tally::systemLineBreak());
     const std::int32_t iterations = LoopSelect->value();
     // The exact size, counted once: a run is declined only where its real output would not
     // fit, and the pane, which allocates what it is told and fills it all, is told just that.
