@@ -99,29 +99,20 @@ std::optional<UsageError> askVersion(Options& options, const std::string& /*text
     return std::nullopt;
 }
 
-// One option: its names, the name of its value (none for a switch), what it sets and its help,
-// from which the parsing and --help are made.
-struct OptionRow {
-    char shortName;  // '\0' where it has none
-    std::string_view longName;
-    std::string_view value;
-    std::optional<UsageError> (*set)(Options&, const std::string&);
-    std::string_view help;
-};
-
-constexpr OptionRow kOptions[] = {
-    {'r', "range", "FROM-TO[/STEP]", addRange,
+const OptionRow kOptions[] = {
+    {'r', "range", "FROM-TO[/STEP]", true, addRange,
      "a range, counting from FROM to TO by STEP (default 1), down where FROM is above TO; the "
      "first is ^0^, the next ^1^, and so on"},
-    {'n', "iterations", "N", setIterations, "the number of passes, 0 to 2147483647 (default 1)"},
-    {'e', "line", "LINE", addLine,
+    {'n', "iterations", "N", false, setIterations,
+     "the number of passes, 0 to 2147483647 (default 1)"},
+    {'e', "line", "LINE", true, addLine,
      "a template line; may be repeated. Without -e the template is read from TEMPLATE_FILE, or "
      "from standard input"},
-    {'o', "output", "FILE", setOutput,
+    {'o', "output", "FILE", false, setOutput,
      "write FILE, replacing it only once the run has finished (- is standard output)"},
-    {'\0', "crlf", "", setCrlf, "end lines with CR LF instead of LF"},
-    {'h', "help", "", askHelp, "show this text"},
-    {'\0', "version", "", askVersion, "show the version"},
+    {'\0', "crlf", "", false, setCrlf, "end lines with CR LF instead of LF"},
+    {'h', "help", "", false, askHelp, "show this text"},
+    {'\0', "version", "", false, askVersion, "show the version"},
 };
 
 // The row of `name`, "-x" or "--name"; nothing where no option has it.
@@ -164,6 +155,8 @@ std::pair<std::string, std::optional<std::string>> splitAttached(const std::stri
 }
 
 }  // namespace
+
+std::span<const OptionRow> commandLineOptions() { return kOptions; }
 
 std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string>& arguments) {
     Options options;

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -30,6 +32,20 @@ struct Options {
 struct UsageError {
     std::string message;
 };
+
+// One option: its names, the name of its value (none for a switch), whether it may be given
+// again, what it sets and its help. The table of them makes the parsing, --help and the shells'
+// completions.
+struct OptionRow {
+    char shortName;  // '\0' where it has none
+    std::string_view longName;
+    std::string_view value;
+    bool repeats;
+    std::optional<UsageError> (*set)(Options&, const std::string&);
+    std::string_view help;
+};
+
+std::span<const OptionRow> commandLineOptions();
 
 std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string>& arguments);
 

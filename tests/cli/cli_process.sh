@@ -128,6 +128,22 @@ if [[ ${SYSTEM:-linux} == linux ]]; then
     check "| head: ended by SIGPIPE, as the shell shows it: $status" "[[ $status -eq 141 ]]"
 fi
 
+if [[ ${SYSTEM:-linux} == linux ]]; then
+    # The bash completion made from the table of options, asked as bash asks it: a word typed so
+    # far, the words before it.
+    completion=$(cd "$(dirname "$cli")" && pwd)/completions/bash/tallyloom-cli
+    mkdir "$work/completing" && touch "$work/completing/template.txt"
+    complete_words() {  # the words of a command line, the last one being typed
+        (cd "$work/completing" && bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1))
+            _tallyloom_cli; printf "%s\n" "${COMPREPLY[@]}"' - "$completion" "$@")
+    }
+    check "bash completes --it to --iterations" "[[ \$(complete_words tallyloom-cli --it) == --iterations ]]"
+    check "bash completes every option" "[[ \$(complete_words tallyloom-cli - | wc -l) -eq 12 ]]"
+    check "bash completes -o with a file" "[[ \$(complete_words tallyloom-cli -o templ) == template.txt ]]"
+    check "bash completes no file for -n" "[[ -z \$(complete_words tallyloom-cli -n templ) ]]"
+    check "bash completes the template file" "[[ \$(complete_words tallyloom-cli -r 1-3 te) == template.txt ]]"
+fi
+
 if [[ ${SYSTEM:-linux} == windows ]]; then
     # The bytes are the Linux build's, whatever the console: line ends, UTF-8, a template file.
     printf 'a^0^\r\nb ü ^1:03^\n' > "$work/mixed.template"

@@ -22,12 +22,15 @@ done
 expected=$(sort <<< "usr/bin/Tallyloom
 usr/bin/tallyloom-cli
 usr/share/applications/org.tallyloom.Tallyloom.desktop
+usr/share/bash-completion/completions/tallyloom-cli
 usr/share/doc/tallyloom/changelog.gz
 usr/share/doc/tallyloom/copyright
 ${icons}usr/share/icons/hicolor/scalable/apps/org.tallyloom.Tallyloom.svg
 usr/share/man/man1/Tallyloom.1.gz
 usr/share/man/man1/tallyloom-cli.1.gz
-usr/share/metainfo/org.tallyloom.Tallyloom.metainfo.xml")
+usr/share/metainfo/org.tallyloom.Tallyloom.metainfo.xml
+usr/share/fish/vendor_completions.d/tallyloom-cli.fish
+usr/share/zsh/vendor-completions/_tallyloom-cli")
 installed=$(cd "$root/dest" && find . -type f | sed 's#^\./##' | sort)
 [[ "$installed" == "$expected" ]] || fail "installed files differ:"$'\n'"$installed"
 
