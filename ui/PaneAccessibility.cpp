@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PaneAccessibility.h"
 
+#include <Qsci/qsciscintilla.h>
+
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QApplication>
-
-#include "TMemo.h"
+#include <QSet>
 
 namespace tally {
 
@@ -14,17 +14,26 @@ namespace {
 // As the platform last said; Qt tells the observers of every change.
 bool readerActive = false;
 
-QAccessibleInterface* plainWhileNoReader(const QString& className, QObject* object) {
-    if (className == QLatin1String(TMemo::staticMetaObject.className()) && !readerActive) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
+// The panes followed, until each goes.
+QSet<QsciScintilla*>& panes() {
+    static QSet<QsciScintilla*> followed;
+    return followed;
+}
+
+QAccessibleInterface* plainWhileNoReader(const QString& /*className*/, QObject* object) {
+    // Asked for each class of an object from its own up: a pane's plain accessible is asked
+    // first, and otherwise the editor's own factory answers for its base class.
+    auto* const pane = qobject_cast<QsciScintilla*>(object);
+    if (pane != nullptr && !readerActive && panes().contains(pane)) {
+        return new QAccessibleWidget(pane, QAccessible::EditableText);
     }
-    return nullptr;  // the editor's own factory answers for its base class
+    return nullptr;
 }
 
 // Edit notices feed only the accessibility support and signals the program does not use.
-void sendEditNotices(TMemo& pane, bool send) {
-    pane.SendScintilla(TMemo::SCI_SETMODEVENTMASK,
-                       send ? static_cast<unsigned long>(TMemo::SC_MODEVENTMASKALL) : 0UL);
+void sendEditNotices(QsciScintilla& pane, bool send) {
+    pane.SendScintilla(QsciScintilla::SCI_SETMODEVENTMASK,
+                       send ? static_cast<unsigned long>(QsciScintilla::SC_MODEVENTMASKALL) : 0UL);
 }
 
 void screenReaderActive(bool active) {
@@ -32,13 +41,11 @@ void screenReaderActive(bool active) {
     if (!active) {
         return;  // panes keep the full support until they go
     }
-    for (QWidget* widget : QApplication::allWidgets()) {
-        if (auto* pane = qobject_cast<TMemo*>(widget)) {
-            sendEditNotices(*pane, true);
-            // The next query makes the editor's own accessible.
-            if (QAccessibleInterface* plain = QAccessible::queryAccessibleInterface(pane)) {
-                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(plain));
-            }
+    for (QsciScintilla* pane : panes()) {
+        sendEditNotices(*pane, true);
+        // The next query makes the editor's own accessible.
+        if (QAccessibleInterface* plain = QAccessible::queryAccessibleInterface(pane)) {
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(plain));
         }
     }
 }
@@ -62,8 +69,10 @@ public:
 
 namespace PaneAccessibility {
 
-void follow(TMemo& pane) {
+void follow(QsciScintilla& pane) {
     static const ReaderObserver observer;
+    panes().insert(&pane);
+    QObject::connect(&pane, &QObject::destroyed, [&pane] { panes().remove(&pane); });
     sendEditNotices(pane, readerActive);
 }
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-namespace tally {
+class QsciScintilla;
 
-class TMemo;
+namespace tally {
 
 // The editor's accessibility support counts the characters from the start of the text up to the
 // caret on every repaint and every edit, which makes typing at the end of a large output take
@@ -12,8 +12,8 @@ class TMemo;
 // pane gets the editor's full support back.
 namespace PaneAccessibility {
 
-// Called by each pane when it is made.
-void follow(TMemo& pane);
+// Called by each pane when it is made; the pane is followed until it goes.
+void follow(QsciScintilla& pane);
 
 }  // namespace PaneAccessibility
 
