@@ -18,6 +18,7 @@
 
 #include "DescriptorNames_linux.h"
 #include "OutputFileSystem.h"
+#include "Utf8.h"
 
 namespace tally::outputsystem {
 namespace {
@@ -101,13 +102,7 @@ std::string temporaryPattern(const std::string& target) {
     const long limit = pathconf(folder.c_str(), _PC_NAME_MAX);
     const std::size_t most = limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
     const std::size_t decoration = std::strlen("..XXXXXX");
-    std::size_t kept = std::min(base.size(), most > decoration ? most - decoration : 0);
-    const auto continues = [&](std::size_t at) {
-        return (static_cast<unsigned char>(base[at]) & 0xC0) == 0x80;  // inside a character
-    };
-    while (kept > 0 && kept < base.size() && continues(kept)) {
-        --kept;
-    }
+    const std::size_t kept = wholeCharacters(base, most > decoration ? most - decoration : 0);
     return folder + "/." + base.substr(0, kept) + ".XXXXXX";
 }
 

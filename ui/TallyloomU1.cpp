@@ -27,6 +27,7 @@
 #include "TMemo.h"
 #include "TPanel.h"
 #include "TSpinEdit.h"
+#include "Utf8.h"
 #include "Version.h"
 
 namespace tally {
@@ -283,13 +284,7 @@ void TTallyloomForm::announceOutput() {
         return;
     }
     std::string_view text = OutText->utf8Text();
-    if (text.size() > kAnnouncedBytes) {
-        std::size_t end = kAnnouncedBytes;
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0U) == 0x80U) {
-            --end;  // not in the middle of a character
-        }
-        text = text.substr(0, end);
-    }
+    text = text.substr(0, tally::wholeCharacters(text, kAnnouncedBytes));
     QAccessibleTextInsertEvent inserted(
         OutText, 0, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     QAccessible::updateAccessibility(&inserted);

@@ -10,36 +10,9 @@ namespace {
 
 constexpr std::size_t kMaxWidthDigits = 4;
 
-// Bytes of the UTF-8 character that starts `text`; 1 for a byte that starts none.
-std::size_t characterSize(std::string_view text) {
-    const auto lead = static_cast<unsigned char>(text.front());
-    const std::size_t size = lead < 0xC0   ? 1
-                             : lead < 0xE0 ? 2
-                             : lead < 0xF0 ? 3
-                             : lead < 0xF8 ? 4
-                                           : 1;
-    if (size > text.size()) {
-        return 1;
-    }
-    for (std::size_t i = 1; i < size; ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            return 1;
-        }
-    }
-    return size;
-}
-
 bool isAlign(char c) { return c == '<' || c == '>'; }
 
 }  // namespace
-
-std::size_t characterCount(std::string_view text) {
-    std::size_t count = 0;
-    for (; !text.empty(); ++count) {
-        text.remove_prefix(characterSize(text));
-    }
-    return count;
-}
 
 std::optional<FormatHead> FormatHead::parse(std::string_view& text) {
     FormatHead head;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "Digits.h"
+#include "Utf8.h"
 #include "ValueRange.h"
 
 namespace tally {
@@ -94,8 +95,5 @@ struct FormatHead {
 private:
     char* padAround(char* start, char* end, std::size_t chars) const;
 };
-
-// The characters of UTF-8 `text`: a byte that starts no character counts as one.
-std::size_t characterCount(std::string_view text);
 
 }  // namespace tally

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace tally {
+
+// Bytes of the UTF-8 character that starts `text`; 1 for a byte that starts none.
+inline std::size_t characterSize(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text.front());
+    const std::size_t size = lead < 0xC0   ? 1
+                             : lead < 0xE0 ? 2
+                             : lead < 0xF0 ? 3
+                             : lead < 0xF8 ? 4
+                                           : 1;
+    if (size > text.size()) {
+        return 1;
+    }
+    for (std::size_t i = 1; i < size; ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            return 1;
+        }
+    }
+    return size;
+}
+
+// The characters of UTF-8 `text`: a byte that starts no character counts as one.
+inline std::size_t characterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (; !text.empty(); ++count) {
+        text.remove_prefix(characterSize(text));
+    }
+    return count;
+}
+
+// The bytes of `text` to keep, at most `most`, so that a cut there leaves no character in part.
+inline std::size_t wholeCharacters(std::string_view text, std::size_t most) {
+    if (most >= text.size()) {
+        return text.size();
+    }
+    while (most > 0 && (static_cast<unsigned char>(text[most]) & 0xC0) == 0x80) {
+        --most;  // inside a character
+    }
+    return most;
+}
+
+}  // namespace tally
