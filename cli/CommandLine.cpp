@@ -6,6 +6,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "Files.h"
 #include "fields/FieldKind.h"
 
 namespace tally {
@@ -164,7 +165,8 @@ std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string
     bool onlyFiles = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (onlyFiles || argument == "-" || argument.empty() || argument.front() != '-') {
+        if (onlyFiles || argument == kStandardStreamName || argument.empty() ||
+            argument.front() != '-') {
             files.push_back(argument);
             continue;
         }

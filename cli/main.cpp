@@ -71,7 +71,7 @@ std::variant<std::string, Failure> readTemplate(const Options& options) {
         }
         return text;
     }
-    if (options.templateFile.empty() || options.templateFile == "-") {
+    if (options.templateFile.empty() || options.templateFile == kStandardStreamName) {
         return readAll(stdin, "standard input");
     }
     const std::string shown = "'" + options.templateFile + "'";

@@ -12,6 +12,9 @@ namespace tally {
 // for a folder. A name such as /dev/stdin reads the stream itself, and EBADF when it is closed.
 std::FILE* openForReading(const std::string& path);
 
+// The name that stands for standard input or output where a file name is asked for.
+inline constexpr std::string_view kStandardStreamName = "-";
+
 // The line break of the system's text: CR LF on Windows, LF elsewhere.
 std::string_view systemLineBreak() noexcept;
 

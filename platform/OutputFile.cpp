@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "Files.h"
 #include "OutputFileSystem.h"
 #include "OutputPolicy.h"
 
@@ -124,7 +125,7 @@ OutputFile OutputFile::standardOutput() {
 }
 
 OutputFile OutputFile::replacing(const std::string& path) {
-    if (path == "-") {
+    if (path == kStandardStreamName) {
         return standardOutput();
     }
     const os::Target target = succeeded(os::examine(path), path);
