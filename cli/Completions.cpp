@@ -23,6 +23,11 @@ std::string names(const OptionRow& row, std::string_view separator) {
     return text.append("--").append(row.longName);
 }
 
+// The help's first clause, a line's worth for the shells that show one.
+std::string_view firstClause(const OptionRow& row) {
+    return row.help.substr(0, row.help.find(';'));
+}
+
 // `text` between single quotes, for any of the three shells.
 std::string quoted(std::string_view text) {
     std::string out = "'";
@@ -68,17 +73,17 @@ std::string bash() {
 std::string zsh() {
     std::string text = "#compdef tallyloom-cli\n_arguments -s \\\n";
     for (const OptionRow& row : tally::commandLineOptions()) {
-        const std::string help = "[" + std::string(row.help.substr(0, row.help.find(';'))) + "]";
+        const std::string help = "[" + std::string(firstClause(row)) + "]";
         const std::string value =
             row.value.empty() ? ""
                               : ":" + std::string(row.value) + (namesAFile(row) ? ":_files" : ":");
-        const std::string spec = help + value;
+        const std::string argument = help + value;
         if (row.shortName == '\0') {
-            text += "    " + quoted("--" + std::string(row.longName) + spec) + " \\\n";
+            text += "    " + quoted("--" + std::string(row.longName) + argument) + " \\\n";
         } else {
             const std::string exclusive = row.repeats ? "*" : "(" + names(row, " ") + ")";
-            text +=
-                "    " + quoted(exclusive) + "{" + names(row, ",") + "}" + quoted(spec) + " \\\n";
+            text += "    " + quoted(exclusive) + "{" + names(row, ",") + "}" + quoted(argument) +
+                    " \\\n";
         }
     }
     return text + "    '::template file:_files'\n";
@@ -95,7 +100,7 @@ std::string fish() {
         if (!row.value.empty()) {
             text += namesAFile(row) ? " -r -F" : " -x";
         }
-        text += " -d " + quoted(row.help.substr(0, row.help.find(';'))) + "\n";
+        text += " -d " + quoted(firstClause(row)) + "\n";
     }
     return text;
 }
