@@ -216,9 +216,9 @@ void TMemo::insertBytes(const QByteArray& bytes) {
     // Pasted line breaks become the pane's own, as the editor's paste does.
     QByteArray text = bytes;
     text.replace("\r\n", "\n").replace('\r', '\n');
-    if (systemLineBreak() != "\n") {
-        text.replace("\n", QByteArray(systemLineBreak().data(),
-                                      static_cast<qsizetype>(systemLineBreak().size())));
+    const std::string_view lineBreak = systemLineBreak();
+    if (lineBreak != "\n") {
+        text.replace("\n", QByteArray(lineBreak.data(), static_cast<qsizetype>(lineBreak.size())));
     }
     SendScintilla(SCI_BEGINUNDOACTION);
     SendScintilla(SCI_CLEAR);
