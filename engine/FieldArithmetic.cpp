@@ -153,17 +153,15 @@ private:
         sum_ += added;
         least_ = terms_ == 0 ? sum_ : std::min(least_, sum_);
         greatest_ = terms_ == 0 ? sum_ : std::max(greatest_, sum_);
-        single_ = term_;
         ++terms_;
     }
 
     void endSum() {
         std::vector<Step>& steps = folded_.steps_;
-        if (terms_ == 1) {
-            steps.push_back(single_);  // as written: the common case costs no bound
-        } else if (terms_ > 1) {
+        if (terms_ > 0) {
             // Where every partial sum lies between 0 and the whole, the whole's own check is
-            // enough; otherwise the least and greatest first. The run's span fits 64 bits.
+            // enough, as for a single term; otherwise the least and greatest first. The run's
+            // span fits 64 bits.
             Wide added = 0;
             const auto addUpTo = [&](Wide partial) {
                 steps.push_back({'+', static_cast<std::int64_t>(partial - added)});
@@ -188,11 +186,10 @@ private:
     bool inTerm_ = false;
     Step term_{};
     bool neverShown_ = false;
-    // The run of constant terms: its sum, the least and greatest partial sums, its last term.
+    // The run of constant terms: its sum, and the least and greatest partial sums.
     Wide sum_ = 0;
     Wide least_ = 0;
     Wide greatest_ = 0;
-    Step single_{};
     std::size_t terms_ = 0;
 };
 

@@ -26,7 +26,6 @@ PassTemplate::PassTemplate(std::string_view input, const CounterTable& table,
     const std::size_t literalsBound = (input.size() + 1) * lineBreak.size();
     literals_.reserve(literalsBound);
     pieces_.reserve(carets / 2 + literalsBound / kLongestLiteral + 2);
-    slots_.reserve(carets / 2 + 1);  // a field's, and the unbounded-field text's
     if (lineBreak == "\n" && input.find('\r') == std::string_view::npos) {
         addPlainLines(input, sources);
     } else {

@@ -84,9 +84,7 @@ const std::vector<const KindRow*>& fieldKinds();
 KindParse parseFormat(std::string_view format);
 
 // The kind whose grammar `format` belongs to; nothing where it belongs to none.
-inline std::shared_ptr<const FieldKind> parseFieldKind(std::string_view format) {
-    return parseFormat(format).kind;
-}
+std::shared_ptr<const FieldKind> parseFieldKind(std::string_view format);
 
 // Plain decimal, the kind of a computed field without a format, and the text of a counter.
 const std::shared_ptr<const FieldKind>& decimalKind();

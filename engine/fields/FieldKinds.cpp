@@ -24,14 +24,32 @@ const std::vector<const KindRow*>& fieldKinds() {
     return kinds;
 }
 
-KindParse parseFormat(std::string_view format) {
+namespace {
+
+// The answer of the kind that knows `format` as its own; neither a kind nor a fault where none
+// does.
+KindParse ownersAnswer(std::string_view format) {
     for (const KindRow* row : fieldKinds()) {
         KindParse answer = row->parse(format);
         if (answer.kind || !answer.fault.empty()) {
             return answer;
         }
     }
-    return {nullptr, std::string("'").append(format).append("' is not a format")};
+    return {};
+}
+
+}  // namespace
+
+KindParse parseFormat(std::string_view format) {
+    KindParse answer = ownersAnswer(format);
+    if (!answer.kind && answer.fault.empty()) {
+        answer.fault = std::string("'").append(format).append("' is not a format");
+    }
+    return answer;
+}
+
+std::shared_ptr<const FieldKind> parseFieldKind(std::string_view format) {
+    return ownersAnswer(format).kind;
 }
 
 const std::shared_ptr<const FieldKind>& decimalKind() {
