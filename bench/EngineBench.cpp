@@ -19,27 +19,29 @@ using namespace tally;
 constexpr std::string_view kLineBreak = "\n";
 enum Mode { kPlainPages, kHugePages, kStreamed };
 
+RunRequest largeRun(std::string_view input) {
+    return {entryRanges(bench::kLargeRanges), input, bench::kLargeIterations, kLineBreak};
+}
+
 std::size_t runCase(benchmark::State& state, const std::string& input) {
     CounterTable table;
-    ExpansionRun run(table, bench::kLargeRanges, input, kLineBreak);
+    ExpansionRun run(table, largeRun(input));
     std::size_t bytes = 0;
     if (state.range(0) == kStreamed) {
-        run.writeTo(
-            [&](std::string_view chunk) {
-                benchmark::DoNotOptimize(chunk.data());
-                bytes += chunk.size();
-            },
-            bench::kLargeIterations);
+        run.writeTo([&](std::string_view chunk) {
+            benchmark::DoNotOptimize(chunk.data());
+            bytes += chunk.size();
+        });
         return bytes;
     }
     std::string output;
-    const std::uint64_t bound = run.outputBound(bench::kLargeIterations);
+    const std::uint64_t bound = run.outputBound();
     if (state.range(0) == kHugePages) {
         reserveOutput(output, bound);
     } else {
         output.reserve(bound);
     }
-    run.writeTo([&](std::string_view chunk) { output.append(chunk); }, bench::kLargeIterations);
+    run.writeTo([&](std::string_view chunk) { output.append(chunk); });
     benchmark::DoNotOptimize(output.data());
     return output.size();
 }
@@ -70,9 +72,10 @@ BENCHMARK(EngineRunFormatted)
 
 void Memcpy(benchmark::State& state) {
     CounterTable table;
-    ExpansionRun run(table, bench::kLargeRanges, bench::largeTemplate(), kLineBreak);
+    const std::string input = bench::largeTemplate();
+    ExpansionRun run(table, largeRun(input));
     std::string source;
-    run.writeTo([&](std::string_view chunk) { source.append(chunk); }, bench::kLargeIterations);
+    run.writeTo([&](std::string_view chunk) { source.append(chunk); });
     for (auto _ : state) {
         std::string target;
         if (state.range(0) == kHugePages) {
@@ -91,9 +94,8 @@ void CountPass(benchmark::State& state) {
     constexpr std::int32_t kPasses = 10'000'000;
     for (auto _ : state) {
         CounterTable table;
-        ExpansionRun run(table, {"1-10000000"}, "^0^", kLineBreak);
-        run.writeTo([](std::string_view chunk) { benchmark::DoNotOptimize(chunk.data()); },
-                    kPasses);
+        ExpansionRun run(table, {{CounterRange::ofEntry("1-10000000")}, "^0^", kPasses, kLineBreak});
+        run.writeTo([](std::string_view chunk) { benchmark::DoNotOptimize(chunk.data()); });
     }
     state.SetItemsProcessed(state.iterations() * kPasses);
 }

@@ -53,8 +53,9 @@ std::string outputOf(const std::vector<std::string>& ranges, const std::string& 
                      int iterations) {
     CounterTable table;
     std::string output;
-    ExpansionRun(table, ranges, input, "\n")
-        .writeTo([&](std::string_view chunk) { output.append(chunk); }, iterations);
+    ExpansionRun(table, {entryRanges(ranges), input, iterations}).writeTo([&](std::string_view chunk) {
+        output.append(chunk);
+    });
     return output;
 }
 

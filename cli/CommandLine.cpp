@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLine.h"
 
-#include <array>
 #include <cctype>
-#include <charconv>
 #include <string_view>
 
 #include "Files.h"
@@ -12,45 +10,12 @@
 namespace tally {
 namespace {
 
-// Why `text` is not a number of the range grammar: ASCII digits, no sign, no blank, no leading
-// zero, at most 2147483647. Nothing when it is one.
-std::optional<std::string> numberProblem(std::string_view text, std::int32_t& value) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) {
-        return "write FROM-TO or FROM-TO/STEP in digits, such as 1-12 or 0-100/5";
-    }
-    if (text.size() > 1 && text.front() == '0') {
-        return "numbers are written without leading zeros (a format such as ^0:03^ pads)";
-    }
-    if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc()) {
-        return "numbers go up to 2147483647";
-    }
-    return std::nullopt;
-}
-
-// «FROM-TO» or «FROM-TO/STEP»: the counter goes from FROM towards TO, up or down, by STEP.
 std::optional<UsageError> addRange(Options& options, const std::string& text) {
-    const auto hyphen = text.find('-');
-    const auto slash = text.find('/', hyphen == std::string::npos ? 0 : hyphen);
-    const std::string_view all(text);
-    const std::string_view from = all.substr(0, hyphen);
-    const std::string_view to = hyphen == std::string::npos
-                                    ? std::string_view{}
-                                    : all.substr(hyphen + 1, slash - hyphen - 1);
-    const std::string_view step =
-        slash == std::string::npos ? std::string_view("1") : all.substr(slash + 1);
-    std::int32_t values[3] = {};
-    std::optional<std::string> problem;
-    for (int i = 0; i < 3 && !problem; ++i) {
-        problem = numberProblem(std::array{from, to, step}[i], values[i]);
-    }
-    if (!problem && values[2] == 0) {
-        problem = "the step is at least 1";
-    }
-    if (problem) {
+    auto range = readRangeArgument(text);
+    if (const auto* problem = std::get_if<std::string>(&range)) {
         return UsageError{"-r: '" + text + "' is not a range: " + *problem};
     }
-    options.ranges.push_back(std::string(from) + "-" + std::string(to));
-    options.steps.push_back(values[0] <= values[1] ? values[2] : -values[2]);
+    options.run.ranges.push_back(std::move(std::get<CounterRange>(range)));
     return std::nullopt;
 }
 
@@ -62,7 +27,7 @@ std::optional<UsageError> setIterations(Options& options, const std::string& tex
                           "' is not a whole number from 0 to 2147483647, written in digits "
                           "without leading zeros"};
     }
-    options.iterations = value;
+    options.run.iterations = value;
     return std::nullopt;
 }
 
@@ -86,7 +51,7 @@ std::optional<UsageError> setOutput(Options& options, const std::string& text) {
 }
 
 std::optional<UsageError> setCrlf(Options& options, const std::string& /*text*/) {
-    options.crlf = true;
+    options.run.lineBreak = "\r\n";
     return std::nullopt;
 }
 

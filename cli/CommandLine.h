@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "RunRequest.h"
+
 namespace tally {
 
 // What the command line asks for.
@@ -16,16 +18,13 @@ struct Options {
     enum class Action { Run, Help, Version };
 
     Action action = Action::Run;
-    // Range entries «FROM-TO», and each one's step: negative where FROM is above TO.
-    std::vector<std::string> ranges;
-    std::vector<std::int32_t> steps;
-    std::int32_t iterations = 1;
+    // The ranges, the iterations and the line break; its input is the template once read.
+    RunRequest run;
     // The template lines given with -e; without them the template is read from `templateFile`,
     // or from standard input when that is empty or "-".
     std::optional<std::vector<std::string>> lines;
     std::string templateFile;
     std::string outputFile;
-    bool crlf = false;
 };
 
 // A command line that does not say what to do; the message names the problem.

@@ -89,9 +89,11 @@ std::variant<std::string, Failure> readTemplate(const Options& options) {
 int run(const Options& options, const std::string& lines) {
     OutputFile output = options.outputFile.empty() ? OutputFile::standardOutput()
                                                    : OutputFile::replacing(options.outputFile);
+    RunRequest request = options.run;
+    request.input = lines;
     CounterTable table;
-    ExpansionRun run(table, options.ranges, lines, options.crlf ? "\r\n" : "\n", options.steps);
-    run.writeTo([&](std::string_view chunk) { output.write(chunk); }, options.iterations);
+    ExpansionRun run(table, std::move(request));
+    run.writeTo([&](std::string_view chunk) { output.write(chunk); });
     output.commit();
     return 0;
 }

@@ -61,9 +61,13 @@ void CounterTable::assign(std::string_view name, std::string_view text) {
     } else if (index) {
         entries_[*index] = makeEntry(name, text);
     } else {
-        entries_.push_back(makeEntry(name, text));
-        indexEntry(entries_.size() - 1);
+        append(name, text);
     }
+}
+
+void CounterTable::append(std::string_view name, std::string_view text) {
+    entries_.push_back(makeEntry(name, text));
+    indexEntry(entries_.size() - 1);
 }
 
 void CounterTable::clear() {

@@ -19,6 +19,10 @@ public:
     // Replaces the named entry in place or appends one; an empty text removes the entry.
     void assign(std::string_view name, std::string_view text);
 
+    // Appends an entry whose name the table does not hold yet, and `text` is not empty: assign()
+    // without its search.
+    void append(std::string_view name, std::string_view text);
+
     void clear();
 
     // Position of the first entry named `name`. Positions hold until an entry is added or removed.

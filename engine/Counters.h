@@ -2,25 +2,29 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <optional>
 #include <vector>
 
+#include "RangeEntry.h"
 #include "ValueRange.h"
 
 namespace tally {
 
 class CounterTable;
 
-// For range n (0-based) sets «n» to its from text, «Sn» to the same, and «Mn» to its to text.
-void buildCounters(CounterTable& table, const std::vector<std::string>& ranges);
+// Where a range's entries stand in the counter table; none for an empty text, which makes none.
+struct CounterPlaces {
+    std::optional<std::size_t> value;
+    std::optional<std::size_t> start;
+    std::optional<std::size_t> end;
+};
 
-// The numbers each position of `table`, just built from `rangeCount` ranges, holds in a run: a
-// counter's from its start to its end, whichever way it counts, and another value's its own; none
-// where a value is no number.
-std::vector<ValueRange> valueRanges(const CounterTable& table, std::size_t rangeCount);
+// Fills `table`, which must be empty: for range n, «n» is its from text, «Sn» the same, and «Mn»
+// its to text.
+std::vector<CounterPlaces> buildCounters(CounterTable& table,
+                                         const std::vector<CounterRange>& ranges);
 
-// Steps every counter by one, wrapping to its start after its end. Raises ConversionError when a
-// counter or end text is not a whole number.
-void advanceCounters(CounterTable& table, std::size_t rangeCount);
+// The number each position of `table` holds; none where its value is no number.
+std::vector<ValueRange> valueRanges(const CounterTable& table);
 
 }  // namespace tally

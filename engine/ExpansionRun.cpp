@@ -8,16 +8,9 @@
 
 #include "ConversionError.h"
 #include "CounterTable.h"
-#include "Counters.h"
 
 namespace tally {
 namespace {
-
-CounterTable& rebuilt(CounterTable& table, const std::vector<std::string>& ranges) {
-    table.clear();
-    buildCounters(table, ranges);
-    return table;
-}
 
 std::uint64_t saturatingProduct(std::uint64_t perPass, std::int32_t iterations) {
     if (iterations <= 0) {
@@ -32,35 +25,35 @@ std::uint64_t saturatingProduct(std::uint64_t perPass, std::int32_t iterations) 
 
 }  // namespace
 
-ExpansionRun::ExpansionRun(CounterTable& table, const std::vector<std::string>& ranges,
-                           std::string_view input, std::string_view lineBreak,
-                           std::vector<std::int32_t> steps)
-    : ranges_(ranges),
-      counters_(rebuilt(table, ranges), ranges.size(), std::move(steps)),
-      pass_(input, table, valueRanges(table, ranges.size()), lineBreak, formatted_),
+ExpansionRun::ExpansionRun(CounterTable& table, RunRequest request)
+    : iterations_(request.iterations),
+      counters_(table, std::move(request.ranges)),
+      // A range no step can read ends the run after its first pass and step.
+      passes_(counters_.unreadable() ? std::min(iterations_, 1) : iterations_),
+      pass_(request.input, table, counters_.valueRanges(), request.lineBreak, formatted_),
       passBound_(pass_.sizeBound(counters_.values())) {}
 
-std::uint64_t ExpansionRun::outputBound(std::int32_t iterations) const {
-    return saturatingProduct(passBound_, iterations);
+std::uint64_t ExpansionRun::outputBound() const {
+    return saturatingProduct(passBound_, passes_);
 }
 
-std::uint64_t ExpansionRun::lineCount(std::int32_t iterations) const {
-    return saturatingProduct(pass_.lineCount(), iterations);
+std::uint64_t ExpansionRun::lineCount() const {
+    return saturatingProduct(pass_.lineCount(), passes_);
 }
 
-void ExpansionRun::writeTo(const OutputSink& sink, std::int32_t iterations) {
+void ExpansionRun::writeTo(const OutputSink& sink) {
     ChunkedOutput output(sink, passBound_ > ChunkedOutput::kChunkBytes
                                    ? pass_.largestPiece(counters_.values())
                                    : passBound_);
     bindTemplate();
     try {
-        // The first step is the one that can fail; its pass goes out whole before it.
-        std::int32_t pass = iterations > 0 ? 1 : 0;
-        writePasses(output, pass);
-        while (pass < iterations) {
-            const std::int32_t passes = std::min(passesThatFit(output), iterations - pass);
+        for (std::int32_t pass = 0; pass < passes_;) {
+            const std::int32_t passes = std::min(passesThatFit(output), passes_ - pass);
             writePasses(output, passes);
             pass += passes;
+        }
+        if (passes_ > 0 && counters_.unreadable()) {
+            throw ConversionError(*counters_.unreadable());
         }
         output.flush();
     } catch (...) {
@@ -71,18 +64,16 @@ void ExpansionRun::writeTo(const OutputSink& sink, std::int32_t iterations) {
     counters_.storeInTable();
 }
 
-std::uint64_t ExpansionRun::measure(std::int32_t iterations) {
+std::uint64_t ExpansionRun::measure() {
     bindTemplate();
     std::uint64_t bytes = 0;
     std::exception_ptr failure;
     try {
-        eachPass(iterations, [&] { bytes += pass_.passSize(); });
-    } catch (const ConversionError&) {
-        // The real run stops at the same place, with the passes before it written.
+        eachPass(passes_, [&] { bytes += pass_.passSize(); });
     } catch (...) {
-        failure = std::current_exception();  // memory ran out: the table goes back all the same
+        failure = std::current_exception();  // memory ran out: the run goes back all the same
     }
-    counters_.restart(ranges_);
+    counters_.restart();
     formatted_.restart();  // the run then writes every field anew, as a run not measured does
     if (failure) {
         std::rethrow_exception(failure);
@@ -95,29 +86,19 @@ void ExpansionRun::eachPass(std::int32_t passes, MakePass makePass) {
     for (std::int32_t pass = 0; pass < passes; ++pass) {
         formatted_.update(counters_.values());
         makePass();
-        step();
+        counters_.advance();
     }
 }
 
 void ExpansionRun::bindTemplate() {
     pass_.bind(counters_.values(), counters_.counting());
-    // Passes go a decade at a time when all of these hold: the checked first step is behind, so
-    // every value is a number; no field is formatted or computed, so each shows a counter's text
-    // as it stands; and every counter counts up by one through texts that fit one fixed-size
-    // copy. Then the passes up to the next carry differ only in the counters' last digits, which
+    // Passes go a decade at a time when all of these hold: no field is formatted or computed,
+    // so each shows a counter's text as it stands; and every counter counts up by one through
+    // texts that fit one fixed-size copy. Then the passes up to the next carry differ only in the counters' last digits, which
     // Counter::quietSteps() counts and PassTemplate::expand() raises as it copies them. Counting
     // 3,000,000 takes 197 M instructions where pass by pass it took 359 M, and the SQL template
     // of bench/cli-vs-peers.sh 127 M against 179 M (callgrind).
-    decades_ = counters_.checked() && formatted_.empty() && counters_.countByOne();
-}
-
-void ExpansionRun::step() {
-    if (counters_.checked()) {
-        counters_.advance();
-        return;
-    }
-    counters_.advance();
-    bindTemplate();  // the values live in the counters from here on
+    decades_ = formatted_.empty() && counters_.countByOne();
 }
 
 // As many passes as the chunk has room for at their bound; a chunk too full for one goes out
@@ -146,14 +127,7 @@ void ExpansionRun::writePasses(ChunkedOutput& output, std::int32_t passes) {
     if (decades_) {
         out = writeDecades(out, passes);
     } else {
-        eachPass(passes, [&] {
-            out = pass_.expand(out);
-            // Only the first step can fail, and it comes in a batch of one pass: the pass goes
-            // out.
-            if (!counters_.checked()) {
-                output.commit(out);
-            }
-        });
+        eachPass(passes, [&] { out = pass_.expand(out); });
     }
     output.commit(out);
 }

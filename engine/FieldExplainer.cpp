@@ -8,9 +8,11 @@
 #include "ConversionError.h"
 #include "Counters.h"
 #include "ExpandLine.h"
+#include "ExpansionRun.h"
 #include "FieldScanner.h"
 #include "ParsedField.h"
-#include "RangeEntry.h"
+#include "RunRequest.h"
+#include "TextLines.h"
 
 namespace tally {
 namespace {
@@ -50,16 +52,23 @@ std::string stepWords(std::string_view steps) {
 
 }  // namespace
 
-FieldExplainer::FieldExplainer(std::vector<std::string> ranges) : ranges_(std::move(ranges)) {
-    buildCounters(passes_[0], ranges_);
-    for (std::size_t pass = 1; pass < kValuesShown; ++pass) {
-        passes_[pass] = passes_[pass - 1];
-        try {
-            advanceCounters(passes_[pass], ranges_.size());
-        } catch (const ConversionError&) {
-            passes_[pass].clear();  // the run would stop here with "Bad Value set"
-        }
+FieldExplainer::FieldExplainer(const std::vector<std::string>& entries)
+    : ranges_(entryRanges(entries)) {
+    buildCounters(table_, ranges_);
+}
+
+std::vector<std::string> FieldExplainer::preview(std::string_view field) const {
+    const std::string line = joined({"^", field, "^"});
+    CounterTable table;
+    ExpansionRun run(table, {ranges_, line, kValuesShown, "\n"});
+    std::string output;
+    try {
+        run.writeTo([&](std::string_view chunk) { output.append(chunk); });
+    } catch (const ConversionError&) {
+        // The run stops here too: what it showed before is what the field shows.
     }
+    const std::vector<std::string_view> lines = splitLines(output);
+    return {lines.begin(), lines.end()};
 }
 
 FieldExplainer::Place FieldExplainer::placeIn(std::string_view line, std::string_view text,
@@ -122,7 +131,7 @@ std::optional<std::string> FieldExplainer::faultOf(std::string_view field) const
     if (!parsed.arithmetic && counterNameSize(parsed.name) != parsed.name.size()) {
         return joined({"'", head, "' is neither a name nor arithmetic on one"});
     }
-    if (!passes_[0].indexOf(parsed.name)) {
+    if (!table_.indexOf(parsed.name)) {
         return joined({"there is no range ", numberOf(parsed.name), ": ", rangeList()});
     }
     if (!parsed.valid) {
@@ -150,11 +159,8 @@ std::string FieldExplainer::describe(std::string_view field) const {
         words += ", " + kindWords;
     }
     words += ':';
-    for (const CounterTable& pass : passes_) {
-        if (pass.size() != 0) {
-            const std::string text = fieldText(field, pass);
-            words += ' ' + (text.empty() ? std::string("(nothing)") : text) + ',';
-        }
+    for (const std::string& text : preview(field)) {
+        words += ' ' + (text.empty() ? std::string("(nothing)") : text) + ',';
     }
     return words + " \u2026";
 }
@@ -163,7 +169,7 @@ std::string FieldExplainer::nameOf(std::string_view name) const {
     const std::string_view number = numberOf(name);
     std::size_t index = 0;
     std::from_chars(number.data(), number.data() + number.size(), index);
-    const RangeEntry range = parseRangeEntry(ranges_.at(index));
+    const CounterRange& range = ranges_.at(index);
     const std::string which = joined({"range ", number});
     switch (name.front()) {
         case 's':

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "CounterTable.h"
+#include "RangeEntry.h"
 
 namespace tally {
 
@@ -17,7 +17,8 @@ namespace tally {
 // person typing them: which fields can give only the empty text, and what a field is.
 class FieldExplainer {
 public:
-    explicit FieldExplainer(std::vector<std::string> ranges);
+    // `entries` are the window's range list.
+    explicit FieldExplainer(const std::vector<std::string>& entries);
 
     // Where a field, carets included, or a caret with no closing caret stands in its line.
     struct Place {
@@ -46,9 +47,11 @@ private:
     std::string nameOf(std::string_view name) const;
     std::string rangeList() const;
 
-    std::vector<std::string> ranges_;
-    // The counters of the first passes of a run.
-    std::array<CounterTable, kValuesShown> passes_;
+    // What `field` shows in the first passes of a run: a run of that many passes.
+    std::vector<std::string> preview(std::string_view field) const;
+
+    std::vector<CounterRange> ranges_;
+    CounterTable table_;  // as a run starts
     // A template repeats its fields: each text's answer, worked out once.
     std::unordered_map<std::string, bool> empty_;
 };

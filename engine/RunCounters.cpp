@@ -11,42 +11,39 @@
 
 namespace tally {
 
-RunCounters::RunCounters(CounterTable& table, std::size_t rangeCount,
-                         std::vector<std::int32_t> steps)
-    : table_(table), rangeCount_(rangeCount), steps_(std::move(steps)) {
-    texts_.resize(table_.size());
+RunCounters::RunCounters(CounterTable& table, std::vector<CounterRange> ranges)
+    : table_(table), ranges_(std::move(ranges)) {
+    table_.clear();
+    places_ = buildCounters(table_, ranges_);
+    // The values in one block: a range list of thousands is set up with one allocation.
+    std::string block;
+    for (std::size_t i = 0; i < table_.size(); ++i) {
+        block.append(table_.valueAt(i));
+    }
+    texts_ = PaddedText(std::move(block));
     values_.resize(table_.size());
-    readValues();
-    pointSlots();
-}
-
-void RunCounters::checkedFirstStep() {
-    if (steps_.empty()) {
-        advanceCounters(table_, rangeCount_);
-        loadFromTable();
-    } else {
-        loadFromTable();
-        stepEach();
+    for (std::size_t i = 0, at = 0; i < table_.size(); ++i) {
+        const std::string_view text = texts_.view().substr(at, table_.valueAt(i).size());
+        values_[i] = {text, readInteger(text)};
+        at += text.size();
     }
-    checked_ = true;
+    restart();
 }
 
-void RunCounters::loadFromTable() {
-    for (std::size_t n = 0; n < rangeCount_; ++n) {
-        const std::string name = std::to_string(n);
-        const auto slot = table_.indexOf(name);
-        if (!slot) {
-            continue;  // a range without a start never steps
+void RunCounters::restart() {
+    counters_.clear();
+    unreadable_.reset();
+    for (std::size_t n = 0; n < ranges_.size() && !unreadable_; ++n) {
+        const CounterRange& range = ranges_[n];
+        if (const auto text = range.unreadable()) {
+            unreadable_ = std::string(*text);
+        } else if (places_[n].value) {
+            const std::size_t slot = *places_[n].value;
+            counters_.emplace_back(
+                n, slot, values_[slot].text,
+                SteppedRange{*values_[slot].number, toInteger(range.to), range.step});
         }
-        counters_.emplace_back(name, *slot, table_.valueAt(*slot),
-                               toInteger(table_.lookup("M" + name)), table_.lookup("S" + name),
-                               steps_.empty() ? 1 : steps_[n]);
     }
-    readValues();
-    pointSlots();
-}
-
-void RunCounters::pointSlots() {
     slots_.resize(values_.size());
     for (std::size_t i = 0; i < values_.size(); ++i) {
         slots_[i] = &values_[i];
@@ -54,6 +51,14 @@ void RunCounters::pointSlots() {
     for (const Counter& counter : counters_) {
         slots_[counter.slot()] = &counter.value();
     }
+}
+
+std::vector<ValueRange> RunCounters::valueRanges() const {
+    std::vector<ValueRange> ranges = tally::valueRanges(table_);
+    for (const Counter& counter : counters_) {
+        ranges[counter.slot()] = ranges[counter.slot()].hull(counter.reach());
+    }
+    return ranges;
 }
 
 std::vector<bool> RunCounters::counting() const {
@@ -66,42 +71,20 @@ std::vector<bool> RunCounters::counting() const {
 
 void RunCounters::storeInTable() {
     for (const Counter& counter : counters_) {
-        table_.assign(counter.name(), std::string(counter.value().text));
-    }
-    reload();
-}
-
-void RunCounters::restart(const std::vector<std::string>& ranges) {
-    table_.clear();
-    buildCounters(table_, ranges);
-    reload();
-}
-
-void RunCounters::reload() {
-    counters_.clear();
-    checked_ = false;
-    readValues();
-    pointSlots();
-}
-
-void RunCounters::readValues() {
-    for (std::size_t i = 0; i < values_.size(); ++i) {
-        const std::string_view text = table_.valueAt(i);
-        texts_[i].assign(text);  // in place: no allocation again
-        values_[i] = {texts_[i].view(), readInteger(text)};
+        table_.assign(std::to_string(counter.range()), counter.value().text);
     }
 }
 
-RunCounters::Counter::Counter(std::string name, std::size_t slot, std::string_view current,
-                              std::int32_t end, std::string_view start, std::int32_t step)
-    : name_(std::move(name)),
+RunCounters::Counter::Counter(std::size_t range, std::size_t slot, std::string_view start,
+                              SteppedRange steps)
+    : rangeNumber_(range),
       slot_(slot),
-      value_(toInteger(current)),
-      range_{toInteger(start), end, step},
+      value_(steps.from),
+      range_(steps),
       startText_(start),
       startCanonical_(integerText(range_.from) == start),
       current_{{}, value_} {
-    setText(current, integerText(value_) == current);
+    setText(start, startCanonical_);
 }
 
 void RunCounters::Counter::setText(std::string_view text, bool canonical) {
@@ -111,7 +94,7 @@ void RunCounters::Counter::setText(std::string_view text, bool canonical) {
         size_ = text.size();
         current_.text = std::string_view(digits_ + kDigits - size_, size_);
     } else {
-        current_.text = startText_.view();
+        current_.text = startText_;
     }
 }
 

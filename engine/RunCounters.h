@@ -6,52 +6,58 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Counters.h"
 #include "Digits.h"
 #include "FieldValue.h"
 #include "PaddedText.h"
+#include "RangeEntry.h"
 #include "SteppedRange.h"
+#include "ValueRange.h"
 
 namespace tally {
 
 class CounterTable;
 
-// The counters of one run, kept between passes as numbers beside their texts so that stepping
-// them costs a few nanoseconds instead of a table search, a parse and a new string each. The
-// first step goes through the table itself, which is where a malformed value raises its error;
-// after it every value is known to be a whole number. storeInTable() gives the table the state
-// that stepping it directly would have left.
+// The counters of one run, kept as numbers beside their texts so that stepping them costs a few
+// nanoseconds instead of a table search, a parse and a new string each. Each range is read once,
+// when the run is made, so a range that no step can read is known before the first pass.
+// storeInTable() gives the table the state the run reached.
 //
-// Ranges may instead carry steps of their own (the command line's «FROM-TO/STEP»): a positive
-// step counts up to the end, a negative one down to it, and either wraps to the start before it
-// would pass the end. Such ranges are whole numbers from the start, so nothing is checked.
+// A range counts by its step: a positive one up to the end, a negative one down to it, and
+// either wraps to the start before it would pass the end. A start that is not plain decimal
+// («007») is shown as it stands, at first and after every wrap.
 class RunCounters {
 public:
-    // `table` was just built from `rangeCount` ranges; it must outlive this object. `steps` is
-    // empty, or holds each range's step.
-    RunCounters(CounterTable& table, std::size_t rangeCount, std::vector<std::int32_t> steps);
+    // Builds `table`, which must outlive this object, from `ranges`.
+    RunCounters(CounterTable& table, std::vector<CounterRange> ranges);
 
     // The table's values by position, as the fields of a pass see them. Each points at the
     // value's own storage, so stepping a counter changes what its fields read with no copying.
     const std::vector<const FieldValue*>& values() const { return slots_; }
 
+    // The numbers each table position holds in the run: a counter's from its start to its end,
+    // whichever way it counts, and another value's its own; none where a value is no number.
+    std::vector<ValueRange> valueRanges() const;
+
     // Steps every counter once, wrapping each to its start after its end.
     void advance() {
-        if (!checked_) {
-            checkedFirstStep();
-            return;
+        for (Counter& counter : counters_) {
+            counter.step();
         }
-        stepEach();
     }
 
-    // Whether the checked first step is behind: stepping can no longer fail.
-    bool checked() const { return checked_; }
+    // The first range text no step can read: a run stops with the conversion error after its
+    // first pass and step, which steps only the counters before that range. Nothing where every
+    // counter steps.
+    const std::optional<std::string>& unreadable() const { return unreadable_; }
 
     // How many steps from here on change no counter's text but by raising its last digit by
     // one: every counter counts up by one in decimal, and none carries or wraps before them.
-    // At least 1; the last of them may carry or wrap. Only once checked().
+    // At least 1; the last of them may carry or wrap.
     std::int32_t quietSteps() const {
         std::int32_t quiet = kMostQuietSteps;
         for (const Counter& counter : counters_) {
@@ -68,7 +74,7 @@ public:
         }
     }
 
-    // Whether every counter steps by one and is counting(). Only once checked().
+    // Whether every counter steps by one and shows texts no longer than kCopyPadding.
     bool countByOne() const {
         return std::all_of(counters_.begin(), counters_.end(), [](const Counter& counter) {
             return counter.stepsByOne() && counter.showsShortTexts();
@@ -79,28 +85,31 @@ public:
     // kCopyPadding bytes, so that a pass copies it with one fixed-size move.
     std::vector<bool> counting() const;
 
+    // Gives the table the counters' values. The last act of a run: restart() does not undo it.
     void storeInTable();
 
-    // Puts the table and the counters back where `ranges`, the table's own, start them.
-    void restart(const std::vector<std::string>& ranges);
+    // Puts the counters back at their starts.
+    void restart();
 
 private:
     class Counter {
     public:
-        // `current` is plain decimal or the start's own text, as the checked first step leaves it.
-        Counter(std::string name, std::size_t slot, std::string_view current, std::int32_t end,
-                std::string_view start, std::int32_t step);
+        // `start` is followed by kCopyPadding bytes that may be read, and stays where it is.
+        Counter(std::size_t range, std::size_t slot, std::string_view start, SteppedRange steps);
         // The current value points into the counter itself, so it stays where it was made.
         Counter(const Counter&) = delete;
         Counter& operator=(const Counter&) = delete;
 
-        const std::string& name() const { return name_; }
+        std::size_t range() const { return rangeNumber_; }
         std::size_t slot() const { return slot_; }
         const FieldValue& value() const { return current_; }
 
         bool stepsByOne() const { return range_.step == 1; }
         // Its digits are at most 11 bytes; its start's own text («007») may be of any length.
         bool showsShortTexts() const { return startText_.size() <= kCopyPadding; }
+        ValueRange reach() const {
+            return ValueRange::of(range_.from).hull(ValueRange::of(range_.to));
+        }
         // The steps that raise the last digit by one and nothing else, and the one after them,
         // which may carry or wrap.
         std::int32_t quietSteps() const {
@@ -143,7 +152,7 @@ private:
     private:
         void wrap() {
             value_ = range_.from;
-            setText(startText_.view(), startCanonical_);
+            setText(startText_, startCanonical_);
         }
 
         void setText(std::string_view text, bool canonical);
@@ -151,11 +160,11 @@ private:
 
         void carryDigits(std::int64_t amount);
 
-        std::string name_;
+        std::size_t rangeNumber_;
         std::size_t slot_;
         std::int32_t value_;
         SteppedRange range_;
-        PaddedText startText_;
+        std::string_view startText_;
         bool startCanonical_;
         // The current text ends at kDigits, so that a carry can grow it to the left; the padding
         // after it lets the lines copy it with a fixed-size move.
@@ -163,30 +172,19 @@ private:
         char digits_[kDigits + kCopyPadding] = {};
         std::size_t size_ = 0;
         FieldValue current_;
-        // False while the text is the start's own, which need not be plain decimal («007»).
+        // False while the text is the start's own, which need not be plain decimal.
         bool canonical_ = false;
     };
 
     // A decade: no counter can go further without a carry.
     static constexpr std::int32_t kMostQuietSteps = 10;
 
-    void checkedFirstStep();
-    void stepEach() {
-        for (Counter& counter : counters_) {
-            counter.step();
-        }
-    }
-    void loadFromTable();
-    // Drops the counters and reads every value from the table again, unchecked.
-    void reload();
-    void readValues();
-    void pointSlots();
-
     CounterTable& table_;
-    std::size_t rangeCount_;
-    std::vector<std::int32_t> steps_;
-    bool checked_ = false;
-    std::vector<PaddedText> texts_;  // the table's values
+    std::vector<CounterRange> ranges_;
+    std::vector<CounterPlaces> places_;
+    // The first text that no step can read; the counters of the ranges before it step.
+    std::optional<std::string> unreadable_;
+    PaddedText texts_;  // the table's values one after another, each view padded by the next
     std::vector<FieldValue> values_;
     // A deque, as a counter's value points into the counter: adding one moves none.
     std::deque<Counter> counters_;

@@ -190,9 +190,9 @@ std::vector<std::string> TTallyloomForm::rangeEntries() const {
     return entries;
 }
 
-std::optional<TTallyloomForm::Refusal> TTallyloomForm::refusalFor(std::uint64_t bytes,
-                                                                  std::uint64_t lines) const {
-    const std::uint64_t cost = TMemo::fillCost(bytes, lines);
+std::optional<TTallyloomForm::Refusal> TTallyloomForm::refusalFor(
+    const tally::ExpansionRun& run, const tally::RunRequest& request, std::uint64_t bytes) const {
+    const std::uint64_t cost = TMemo::fillCost(bytes, run.lineCount());
     const std::uint64_t allowed = std::min(memoryCeiling_, tally::memoryHeadroom());
     if (cost <= allowed) {
         return std::nullopt;
@@ -208,7 +208,7 @@ std::optional<TTallyloomForm::Refusal> TTallyloomForm::refusalFor(std::uint64_t 
             "program can use %3 now. Reduce the number of iterations or the input lines, or "
             "write the output to a file with tallyloom-cli, which writes runs of any size")
             .arg(size(bytes), size(cost), size(allowed));
-    const QString command = cliCommand();
+    const QString command = cliCommand(request);
     // A command of many ranges would make the box taller than the screen: it goes to the
     // details, which scroll.
     constexpr qsizetype kLinesInText = 4;
@@ -225,17 +225,12 @@ std::optional<TTallyloomForm::Refusal> TTallyloomForm::refusalFor(std::uint64_t 
 
 // The command that writes this run to a file. Its lines break only between options, each but
 // the last ended by a shell's continuation, so that a copy runs as it stands.
-QString TTallyloomForm::cliCommand() const {
-    QStringList options{QStringLiteral("tallyloom-cli")};
-    for (const std::string& entry : rangeEntries()) {
-        options << QStringLiteral("-r ") + QString::fromStdString(entry);
-    }
-    options << QStringLiteral("-n ") + LoopSelect->text() << QStringLiteral("-o output.txt")
-            << QStringLiteral("template.txt");
+QString TTallyloomForm::cliCommand(const tally::RunRequest& request) {
     constexpr qsizetype kWidth = 64;
     QString command;
     QString line;
-    for (const QString& option : options) {
+    for (const std::string& word : tally::commandLineOf(request, "template.txt", "output.txt")) {
+        const QString option = QString::fromStdString(word);
         if (line.isEmpty()) {
             line = option;
         } else if (line.size() + 1 + option.size() > kWidth) {
@@ -249,15 +244,14 @@ QString TTallyloomForm::cliCommand() const {
 }
 
 void TTallyloomForm::Button2Click() {
-    const std::vector<std::string> ranges = rangeEntries();
-    const std::string_view input = InText->utf8Text();
-    tally::ExpansionRun run(CounterTable, ranges, input, tally::systemLineBreak());
-    const std::int32_t iterations = LoopSelect->value();
+    const tally::RunRequest request{tally::entryRanges(rangeEntries()), InText->utf8Text(),
+                                    LoopSelect->value(), tally::systemLineBreak()};
+    tally::ExpansionRun run(CounterTable, request);
     // The exact size, counted once: a run is declined only where its real output would not
     // fit, and the pane, which allocates what it is told and fills it all, is told just that.
     // Counting adds up value lengths, well under a percent of the fill.
-    const std::uint64_t bytes = run.measure(iterations);
-    if (const auto refusal = refusalFor(bytes, run.lineCount(iterations))) {
+    const std::uint64_t bytes = run.measure();
+    if (const auto refusal = refusalFor(run, request, bytes)) {
         showErrorMessage(refusal->text, refusal->details);
         return;
     }
@@ -265,7 +259,7 @@ void TTallyloomForm::Button2Click() {
     const auto idle = qScopeGuard([]() noexcept { QApplication::restoreOverrideCursor(); });
     PaneLoader pane(*OutText, static_cast<std::size_t>(bytes));
     try {
-        run.writeTo([&](std::string_view chunk) { pane.add(chunk); }, iterations);
+        run.writeTo([&](std::string_view chunk) { pane.add(chunk); });
     } catch (...) {
         // The lines of the passes made before the error stay in the output.
         pane.finish();

@@ -18,11 +18,13 @@ class QMenu;
 class QPushButton;
 
 namespace tally {
+class ExpansionRun;
 class FieldMarks;
 class TEditForm;
 class TMemo;
 class TPanel;
 class TSpinEdit;
+struct RunRequest;
 
 // The main window: the range list, the input and output panes, the iteration count and "Go!".
 class TTallyloomForm : public QMainWindow {
@@ -88,8 +90,9 @@ private:
         QString text;
         QString details;
     };
-    std::optional<Refusal> refusalFor(std::uint64_t bytes, std::uint64_t lines) const;
-    QString cliCommand() const;
+    std::optional<Refusal> refusalFor(const tally::ExpansionRun& run,
+                                      const tally::RunRequest& request, std::uint64_t bytes) const;
+    static QString cliCommand(const tally::RunRequest& request);
     void announceOutput();
     std::optional<QString> askForRange(const QString& caption, const QString* entry);
     void centreOnWindow(TEditForm& dialog) const;

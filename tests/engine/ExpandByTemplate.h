@@ -30,7 +30,7 @@ inline std::string expandByTemplate(std::string_view line, const CounterTable& t
         slots.push_back(&value);
     }
     FormattedValues formatted;
-    PassTemplate resolved(line, table, valueRanges(table, 0), "", formatted);
+    PassTemplate resolved(line, table, valueRanges(table), "", formatted);
     resolved.bind(slots);
     formatted.update(slots);
     const std::size_t bound = resolved.sizeBound(slots);

@@ -11,6 +11,7 @@
 #include "ExpandLine.h"
 #include "ExpansionRun.h"
 #include "IntegerText.h"
+#include "PlainAdvance.h"
 #include "SteppedRange.h"
 #include "TextLines.h"
 
@@ -58,16 +59,27 @@ OutputSink appendTo(std::string& output) {
     return [&output](std::string_view chunk) { output.append(chunk); };
 }
 
+// The window's reading of `entries`, with the command line's `steps` where there are any.
+RunRequest requestOf(const std::vector<std::string>& entries, std::string_view input,
+                     std::int32_t iterations, const std::vector<std::int32_t>& steps = {},
+                     std::string_view lineBreak = "\n") {
+    RunRequest request{entryRanges(entries), input, iterations, lineBreak};
+    for (std::size_t n = 0; n < steps.size(); ++n) {
+        request.ranges[n].step = steps[n];
+    }
+    return request;
+}
+
 std::string run(CounterTable& table, const std::vector<std::string>& ranges, std::string_view input,
                 std::int32_t iterations, const std::vector<std::int32_t>& steps = {}) {
     std::string output;
-    ExpansionRun expansion(table, ranges, input, "\n", steps);
+    ExpansionRun expansion(table, requestOf(ranges, input, iterations, steps));
     // Measured first, from the run that then writes: the count must leave it at its start.
-    const std::uint64_t measured = expansion.measure(iterations);
-    expansion.writeTo(appendTo(output), iterations);
-    EXPECT_LE(output.size(), expansion.outputBound(iterations));
+    const std::uint64_t measured = expansion.measure();
+    expansion.writeTo(appendTo(output));
+    EXPECT_LE(output.size(), expansion.outputBound());
     EXPECT_EQ(static_cast<std::uint64_t>(std::count(output.begin(), output.end(), '\n')),
-              expansion.lineCount(iterations));
+              expansion.lineCount());
     EXPECT_EQ(measured, output.size());
     return output;
 }
@@ -157,21 +169,21 @@ TEST(Run, TwoRunsInARowGiveTheSameOutput) {
 TEST(Run, ErrorKeepsTheLinesMadeBeforeIt) {
     CounterTable table;
     std::string output;
-    ExpansionRun expansion(table, {"x-5"}, "v=^0^\nend", "\n");
-    EXPECT_THROW(expansion.writeTo(appendTo(output), 3), ConversionError);
+    ExpansionRun expansion(table, requestOf({"x-5"}, "v=^0^\nend", 3));
+    EXPECT_THROW(expansion.writeTo(appendTo(output)), ConversionError);
     EXPECT_EQ(output, "v=x\nend\n");
 }
 
 TEST(Run, FailingSinkIsNotCalledAgain) {
     CounterTable table;
     int calls = 0;
-    ExpansionRun expansion(table, {"1-9"}, std::string(100000, 'a'), "\n");
+    const std::string input(100000, 'a');
+    ExpansionRun expansion(table, requestOf({"1-9"}, input, 100));
     EXPECT_THROW(expansion.writeTo(
                      [&](std::string_view) {
                          ++calls;
                          throw std::bad_alloc();
-                     },
-                     100),
+                     }),
                  std::bad_alloc);
     EXPECT_EQ(calls, 1);
 }
@@ -179,7 +191,7 @@ TEST(Run, FailingSinkIsNotCalledAgain) {
 TEST(Run, WritesTheGivenLineBreak) {
     CounterTable table;
     std::string output;
-    ExpansionRun(table, {"1-2"}, "^0^", "\r\n").writeTo(appendTo(output), 2);
+    ExpansionRun(table, requestOf({"1-2"}, "^0^", 2, {}, "\r\n")).writeTo(appendTo(output));
     EXPECT_EQ(output, "1\r\n2\r\n");
 }
 
@@ -205,9 +217,9 @@ TEST(Run, LongLiteralsAndManySlotsMatchExpandLine) {
     }
     line += "^M69999^^0:03^^69999:03^" + std::string(65535, 'c') + "^1^";
     CounterTable plain;
-    buildCounters(plain, ranges);
+    buildCounters(plain, entryRanges(ranges));
     std::string expected = ExpandLine(line, plain) + "\n";
-    advanceCounters(plain, ranges.size());
+    advanceTable(plain, ranges.size());
     expected += ExpandLine(line, plain) + "\n";
     CounterTable table;
     EXPECT_EQ(run(table, ranges, line, 2), expected);
@@ -227,24 +239,25 @@ TEST(Run, ManyDistinctDerivedFieldsMatchExpandLine) {
         line.append(" ^0+" + std::to_string(n % 50) + "^ ^00+" + std::to_string(n % 50) + "^ ");
     }
     CounterTable plain;
-    buildCounters(plain, ranges);
+    buildCounters(plain, entryRanges(ranges));
     std::string expected;
     for (int pass = 0; pass < 3; ++pass) {
         expected += ExpandLine(line, plain) + "\n";
-        advanceCounters(plain, ranges.size());
+        advanceTable(plain, ranges.size());
     }
     CounterTable table;
     EXPECT_EQ(run(table, ranges, line, 3), expected);
 }
 
 TEST(OutputBound, CountsWhatEachFieldCanShowOncePerIteration) {
-    CounterTable table;
-    const ExpansionRun expansion(table, {"1-3"}, "item ^0^", "\n");
-    EXPECT_EQ(expansion.outputBound(0), 0u);
-    EXPECT_EQ(expansion.outputBound(1), 5u + 1u + 1u);
-    EXPECT_EQ(expansion.outputBound(9999), 9999u * 7u);
-    EXPECT_EQ(expansion.outputBound(INT32_MAX), 7ull * INT32_MAX);
-    EXPECT_EQ(expansion.lineCount(INT32_MAX), std::uint64_t{INT32_MAX});
+    const std::pair<std::int32_t, std::uint64_t> bounds[] = {
+        {0, 0u}, {1, 5u + 1u + 1u}, {9999, 9999u * 7u}, {INT32_MAX, 7ull * INT32_MAX}};
+    for (const auto& [iterations, bound] : bounds) {
+        CounterTable table;
+        const ExpansionRun expansion(table, requestOf({"1-3"}, "item ^0^", iterations));
+        EXPECT_EQ(expansion.outputBound(), bound);
+        EXPECT_EQ(expansion.lineCount(), static_cast<std::uint64_t>(iterations));
+    }
 }
 
 struct BoundCase {
@@ -260,7 +273,7 @@ class OutputBound : public testing::TestWithParam<BoundCase> {};
 // its format could write: a run is declined, and memory reserved, for what it can really show.
 TEST_P(OutputBound, FollowsTheValuesOfTheCounter) {
     CounterTable table;
-    EXPECT_EQ(ExpansionRun(table, {GetParam().range}, GetParam().line, "\n").outputBound(1),
+    EXPECT_EQ(ExpansionRun(table, requestOf({GetParam().range}, GetParam().line, 1)).outputBound(),
               GetParam().bound);
 }
 
@@ -306,30 +319,30 @@ TEST_P(MatchesTheTableSteppedPassByPass, WhateverTheRangeEntriesHold) {
         const auto passes = static_cast<std::int32_t>(random() % 120);
 
         CounterTable plain;
-        buildCounters(plain, ranges);
+        buildCounters(plain, entryRanges(ranges));
         std::string expected;
         bool plainFailed = false;
         try {
             for (std::int32_t pass = 0; pass < passes; ++pass) {
                 expected += ExpandLine(line, plain) + "\n";
-                advanceCounters(plain, ranges.size());
+                advanceTable(plain, ranges.size());
             }
         } catch (const ConversionError&) {
             plainFailed = true;
         }
         CounterTable table;
-        ExpansionRun expansion(table, ranges, line, "\n");
-        const std::uint64_t measured = expansion.measure(passes);
+        ExpansionRun expansion(table, requestOf(ranges, line, passes));
+        const std::uint64_t measured = expansion.measure();
         std::string output;
         bool failed = false;
         try {
-            expansion.writeTo(appendTo(output), passes);
+            expansion.writeTo(appendTo(output));
         } catch (const ConversionError&) {
             failed = true;
         }
         ASSERT_EQ(output, expected) << testing::PrintToString(ranges);
         ASSERT_EQ(failed, plainFailed) << testing::PrintToString(ranges);
-        ASSERT_LE(output.size(), expansion.outputBound(passes));
+        ASSERT_LE(output.size(), expansion.outputBound());
         ASSERT_EQ(measured, output.size());
         ASSERT_EQ(table.entries(), plain.entries()) << testing::PrintToString(ranges);
     }
@@ -371,7 +384,7 @@ TEST_P(MatchesThePlainSteppingRule, UpAndDownToTheEdges) {
         const auto passes = static_cast<std::int32_t>(random() % 120);
 
         CounterTable plain;
-        buildCounters(plain, ranges);
+        buildCounters(plain, entryRanges(ranges));
         std::vector<std::int32_t> values;
         for (const SteppedRange& rule : rules) {
             values.push_back(rule.from);
@@ -385,13 +398,13 @@ TEST_P(MatchesThePlainSteppingRule, UpAndDownToTheEdges) {
             }
         }
         CounterTable table;
-        ExpansionRun expansion(table, ranges, line, "\n", steps);
-        const std::uint64_t measured = expansion.measure(passes);
+        ExpansionRun expansion(table, requestOf(ranges, line, passes, steps));
+        const std::uint64_t measured = expansion.measure();
         std::string output;
-        expansion.writeTo(appendTo(output), passes);
+        expansion.writeTo(appendTo(output));
         ASSERT_EQ(output, expected)
             << testing::PrintToString(ranges) << testing::PrintToString(steps);
-        ASSERT_LE(output.size(), expansion.outputBound(passes));
+        ASSERT_LE(output.size(), expansion.outputBound());
         ASSERT_EQ(measured, output.size());
         ASSERT_EQ(table.entries(), plain.entries()) << testing::PrintToString(ranges);
     }
@@ -420,19 +433,19 @@ TEST(Run, ManyLinesMatchExpandLineLineByLine) {
         const std::vector<std::string> ranges{"7-12", "99-101"};
         const std::int32_t passes = round < 2990 ? 3 : 2;
         CounterTable plain;
-        buildCounters(plain, ranges);
+        buildCounters(plain, entryRanges(ranges));
         std::string expected;
         for (std::int32_t pass = 0; pass < passes; ++pass) {
             for (std::string_view line : splitLines(input)) {
                 expected += ExpandLine(line, plain) + "\n";
             }
-            advanceCounters(plain, ranges.size());
+            advanceTable(plain, ranges.size());
         }
         CounterTable table;
         ASSERT_EQ(run(table, ranges, input, passes), expected)
             << "input «" << input.substr(0, 80) << "»";
         std::string crlf;
-        ExpansionRun(table, ranges, input, "\r\n").writeTo(appendTo(crlf), passes);
+        ExpansionRun(table, requestOf(ranges, input, passes, {}, "\r\n")).writeTo(appendTo(crlf));
         crlf.erase(std::remove(crlf.begin(), crlf.end(), '\r'), crlf.end());
         ASSERT_EQ(crlf, expected) << "input «" << input.substr(0, 80) << "»";
     }

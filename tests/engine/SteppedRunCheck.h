@@ -16,8 +16,8 @@
 namespace tally {
 
 // A run of `line` with range 0 stepping as `range` says, made the three ways the program makes
-// one: the command line's (written at once), the window's (measured first, then written from
-// the same run) and, for a range that counts up by one, the window's counting through the table.
+// one: the command line's (written at once), measured first, then written from the same run, as
+// the window does, and, for a range that counts up by one, from the window's range list entry.
 // Each must give, pass by pass, the line as ExpandLine writes it with counter 0 at that pass's
 // value: every field's own text of the value, with none of what an earlier pass left behind.
 // An empty `line` is a template of no lines. Returns the first way that differs and what it
@@ -25,6 +25,7 @@ namespace tally {
 inline std::optional<std::string> steppedRunFault(std::string_view line, const SteppedRange& range,
                                                   std::int32_t passes) {
     const std::string entry = integerText(range.from) + "-" + integerText(range.to);
+    const CounterRange stepped{integerText(range.from), integerText(range.to), range.step};
     CounterTable plain;
     std::string expected;
     for (std::int32_t pass = 0, value = range.from; pass < passes && !line.empty(); ++pass) {
@@ -34,21 +35,22 @@ inline std::optional<std::string> steppedRunFault(std::string_view line, const S
         expected.append(ExpandLine(line, plain)).append("\n");
         value = range.after(value);
     }
-    const auto made = [&](bool measured, std::vector<std::int32_t> steps) {
+    const auto made = [&](bool measured, const CounterRange& counter) {
         CounterTable table;
-        ExpansionRun run(table, {entry}, line, "\n", std::move(steps));
+        ExpansionRun run(table, {{counter}, line, passes});
         if (measured) {
-            run.measure(passes);
+            run.measure();
         }
         std::string output;
-        run.writeTo([&](std::string_view chunk) { output.append(chunk); }, passes);
+        run.writeTo([&](std::string_view chunk) { output.append(chunk); });
         return output;
     };
     const bool byOne = range.step == 1 && range.from <= range.to;
     const std::pair<const char*, std::string> ways[] = {
-        {"written at once", made(false, {range.step})},
-        {"measured, then written", made(true, {range.step})},
-        {"counted by one through the table", byOne ? made(true, {}) : expected}};
+        {"written at once", made(false, stepped)},
+        {"measured, then written", made(true, stepped)},
+        {"read from the window's entry", byOne ? made(true, CounterRange::ofEntry(entry))
+                                               : expected}};
     for (const auto& [way, output] : ways) {
         if (output != expected) {
             return std::string(way) + ": «" + output + "», where «" + expected + "»";

@@ -11,6 +11,7 @@
 
 #include "DefaultErrorHandler.h"
 #include "FieldMarks.h"
+#include "Files.h"
 #include "FormDriver.h"
 #include "MemoryMap.h"
 #include "Sanitizers.h"
@@ -208,7 +209,9 @@ void tst_TallyloomForm::commandOfManyRangesGoesToTheDetails() {
         ranges << QStringLiteral("1-%1").arg(n);
         expected += QStringLiteral(" -r 1-%1").arg(n);
     }
-    expected += QStringLiteral(" -n 9999 -o output.txt template.txt");
+    // The window's line break, which the command asks for where it is not the command line's.
+    expected += QStringLiteral(" -n 9999%1 -o output.txt template.txt")
+                    .arg(tally::systemLineBreak() == "\r\n" ? QStringLiteral(" --crlf") : QString());
     Fixture f(ranges, QString(2000, QLatin1Char('\n')));
     f.form.setMemoryCeiling(std::uint64_t{100} << 20u);
     MessageRecorder recorder;
@@ -318,8 +321,8 @@ void tst_TallyloomForm::runTooLargeForMemoryIsDeclinedAndChangesNothing() {
     const QString message = recorder.messages.front().text;
     QVERIFY2(message.contains(QStringLiteral("Reduce the number of iterations")),
              qPrintable(message));
-    QVERIFY2(message.contains(QStringLiteral("tallyloom-cli -r 1-3 -n 9999 -o output.txt")),
-             qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("tallyloom-cli -r 1-3 -n 9999")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("-o output.txt template.txt")), qPrintable(message));
     QCOMPARE(recorder.messages.front().icon, MessageDialog::Icon::Error);
     QCOMPARE(f.output(), before);
     QCOMPARE(f.form.InText->text(), input);

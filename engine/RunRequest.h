@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "RangeEntry.h"
+
+namespace tally {
+
+// What a run is asked to do, as the window and the command line each read it from their user.
+struct RunRequest {
+    std::vector<CounterRange> ranges;  // range n drives the fields ^n^, ^Sn^ and ^Mn^
+    std::string_view input;            // the template lines
+    std::int32_t iterations = 1;
+    std::string_view lineBreak = "\n";
+};
+
+// The window's ranges: its range list entries as they stand.
+std::vector<CounterRange> entryRanges(const std::vector<std::string>& entries);
+
+// The tallyloom-cli command that makes the same run, with the template read from `templateFile`
+// and the output written to `outputFile`: its program name, then its options, each with its
+// value after a blank, then the file.
+std::vector<std::string> commandLineOf(const RunRequest& request, std::string_view templateFile,
+                                       std::string_view outputFile);
+
+}  // namespace tally
