@@ -19,7 +19,7 @@ else
         fonts-dejavu-core fonts-liberation2 xvfb xauth xdotool xclip
         dpkg-dev desktop-file-utils appstream lintian x11-utils hyperfine mawk strace
         acl attr time e2fsprogs python3
-        at-spi2-core python3-pyatspi dbus dbus-x11 openbox imagemagick
+        at-spi2-core python3-pyatspi dbus dbus-x11 openbox imagemagick orca
     )
 fi
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "DefaultErrorHandler.h"
+#include "ReaderNotice.h"
 #include "TMemo.h"
 
 namespace tally {
@@ -18,7 +19,8 @@ constexpr int kCaretRestMs = 1000;
 
 }  // namespace
 
-FieldMarks::FieldMarks(TMemo& pane) : QObject(&pane), pane_(pane), explainer_({}) {
+FieldMarks::FieldMarks(TMemo& pane)
+    : QObject(&pane), pane_(pane), notice_(new ReaderNotice(&pane)), explainer_({}) {
     pane_.call(TMemo::SCI_INDICSETSTYLE, kIndicator, TMemo::INDIC_SQUIGGLE);
     pane_.call(TMemo::SCI_INDICSETFORE, kIndicator, 0x0000FF);  // red, as 0xBBGGRR
     // Edits tell which lines they touched; the pane may already send more for a screen reader.
@@ -145,6 +147,10 @@ void FieldMarks::showTipAtCaret() {
     const auto y = static_cast<int>(pane_.call(TMemo::SCI_POINTYFROMPOSITION, 0, caret) +
                                     pane_.call(TMemo::SCI_TEXTHEIGHT, 0));
     showTip(words, pane_.viewport()->mapToGlobal(QPoint(x, y)));
+    // A screen reader leaves a tool tip unspoken unless asked to speak them all.
+    if (words) {
+        notice_->say(*words);
+    }
 }
 
 }  // namespace tally

@@ -13,6 +13,7 @@
 
 namespace tally {
 
+class ReaderNotice;
 class TMemo;
 
 // The Input pane's explanations: a squiggle under each field that can give only the empty text
@@ -43,6 +44,7 @@ private:
     void showTipAtCaret();
 
     TMemo& pane_;
+    ReaderNotice* notice_;  // the pane's child
     FieldExplainer explainer_;
     // The lines edits touched since they were last marked; none while first > last.
     std::intptr_t firstEdited_ = 0;

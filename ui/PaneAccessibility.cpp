@@ -7,6 +7,8 @@
 #include <QAccessibleWidget>
 #include <QSet>
 
+#include "PaneAccessible.h"
+
 namespace tally {
 
 namespace {
@@ -20,14 +22,17 @@ QSet<QsciScintilla*>& panes() {
     return followed;
 }
 
-QAccessibleInterface* plainWhileNoReader(const QString& /*className*/, QObject* object) {
-    // Asked for each class of an object from its own up: a pane's plain accessible is asked
-    // first, and otherwise the editor's own factory answers for its base class.
+QAccessibleInterface* paneAccessible(const QString& /*className*/, QObject* object) {
+    // Asked for each class of an object from its own up, so before the editor's own factory,
+    // which answers for its base class.
     auto* const pane = qobject_cast<QsciScintilla*>(object);
-    if (pane != nullptr && !readerActive && panes().contains(pane)) {
+    if (pane == nullptr || !panes().contains(pane)) {
+        return nullptr;
+    }
+    if (!readerActive) {
         return new QAccessibleWidget(pane, QAccessible::EditableText);
     }
-    return nullptr;
+    return new PaneAccessible(*pane);
 }
 
 // Edit notices feed only the accessibility support and signals the program does not use.
@@ -43,7 +48,7 @@ void screenReaderActive(bool active) {
     }
     for (QsciScintilla* pane : panes()) {
         sendEditNotices(*pane, true);
-        // The next query makes the editor's own accessible.
+        // The next query makes the full accessible.
         if (QAccessibleInterface* plain = QAccessible::queryAccessibleInterface(pane)) {
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(plain));
         }
@@ -55,7 +60,7 @@ class ReaderObserver : public QAccessible::ActivationObserver {
 public:
     ReaderObserver() {
         readerActive = QAccessible::isActive();
-        QAccessible::installFactory(plainWhileNoReader);
+        QAccessible::installFactory(paneAccessible);
         QAccessible::installActivationObserver(this);
     }
     ~ReaderObserver() override { QAccessible::removeActivationObserver(this); }

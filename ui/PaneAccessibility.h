@@ -7,9 +7,10 @@ namespace tally {
 
 // The editor's accessibility support counts the characters from the start of the text up to the
 // caret on every repaint and every edit, which makes typing at the end of a large output take
-// most of a second. While no screen reader is active, a pane therefore has a plain accessible
-// (role and name, no text interface) and sends no edit notices; when one becomes active, every
-// pane gets the editor's full support back.
+// most of a second, and it places every character where the text's first one is. While no screen
+// reader is active, a pane therefore has a plain accessible (role and name, no text interface)
+// and sends no edit notices; when one becomes active, every pane gets a full accessible of ours
+// (PaneAccessible) and the edit notices.
 namespace PaneAccessibility {
 
 // Called by each pane when it is made; the pane is followed until it goes.

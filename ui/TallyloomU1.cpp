@@ -24,6 +24,7 @@
 #include "Memory.h"
 #include "MessageDialog.h"
 #include "RangeEntry.h"
+#include "ReaderNotice.h"
 #include "TMemo.h"
 #include "TPanel.h"
 #include "TSpinEdit.h"
@@ -126,6 +127,7 @@ void TTallyloomForm::createPanel(QWidget* client) {
     LoopSelect->setMaxValue(9999);
     LoopSelect->setValue(1);
     Label1->setBuddy(LoopSelect);
+    runNotice_ = new ReaderNotice(Panel1);
 }
 
 void TTallyloomForm::createMenu() {
@@ -274,14 +276,27 @@ void TTallyloomForm::announceOutput() {
     // The pane's text came in one step, with no edit notices: a screen reader is told of it
     // here, of its start only, since a run of megabytes would keep it talking for hours.
     constexpr std::size_t kAnnouncedBytes = 4096;
+    constexpr std::size_t kSpokenBytes = 200;
     if (!QAccessible::isActive()) {
         return;
     }
     std::string_view text = OutText->utf8Text();
     text = text.substr(0, tally::wholeCharacters(text, kAnnouncedBytes));
-    QAccessibleTextInsertEvent inserted(
-        OutText, 0, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    const auto utf8 = [](std::string_view bytes) {
+        return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    };
+    QAccessibleTextInsertEvent inserted(OutText, 0, utf8(text));
     QAccessible::updateAccessibility(&inserted);
+    // A reader speaks no change to a pane without the focus: the notice says what came.
+    const int lines = std::max(0, OutText->lines() - 1);  // the last line break ends no line
+    std::string_view first = text.substr(0, text.find_first_of("\r\n"));
+    first = first.substr(0, tally::wholeCharacters(first, kSpokenBytes));
+    runNotice_->say(lines == 0 ? QStringLiteral("No output")
+                               : QStringLiteral("Output, %1 %2, the first: %3")
+                                     .arg(QLocale().toString(lines),
+                                          lines == 1 ? QStringLiteral("line")
+                                                     : QStringLiteral("lines"),
+                                          utf8(first)));
 }
 
 void TTallyloomForm::Exit1Click() { close(); }

@@ -20,6 +20,7 @@ class QPushButton;
 namespace tally {
 class ExpansionRun;
 class FieldMarks;
+class ReaderNotice;
 class TEditForm;
 class TMemo;
 class TPanel;
@@ -99,6 +100,7 @@ private:
 
     tally::CounterTable CounterTable;
     FieldMarks* inputMarks_ = nullptr;  // the Input pane's, which it owns
+    ReaderNotice* runNotice_ = nullptr;  // the Run panel's child
     std::uint64_t memoryCeiling_ = kMemoryCeilingBytes;
 };
 

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the running program through AT-SPI, as a screen reader does: each control's role, name
-and value, the range dialog's fields, a field's tool tip, the text-inserted event after Go!, the
-focus after Remove, and About... and Exit answering their press at once. Keys go in through
+and value, the range dialog's fields, a field's tool tip, each character's place on the screen, a
+mistyped field's invalid text, the text-inserted event after Go!, the focus after Remove, and
+About... and Exit answering their press at once. Keys go in through
 xdotool, as a person's would.
 Usage: screen_reader.py PID (the program's)"""
 import subprocess
@@ -162,6 +163,28 @@ def main():
     type_text("^0^ ^4^")
     tip = "there is no range 4: the list has range 0"
     wait_for("the field's tool tip", lambda: next((n for n in nodes(app) if n.name == tip), None))
+
+    # Each character is where it shows, for a magnifier that follows the caret, and the mistyped
+    # field reads as a misspelling, where the valid one does not.
+    keys("Return")
+    type_text("x")
+    input_text = find(window, "text", "Input").queryText()
+    wait_for("the second line read", lambda: input_text.getText(0, -1) == "^0^ ^4^\nx")
+    first, fifth, second_line = (input_text.getCharacterExtents(offset, pyatspi.DESKTOP_COORDS)
+                                 for offset in (0, 4, 8))
+    if not (fifth[0] > first[0] and fifth[1] == first[1] and first[2] > 0):
+        fail(f"offsets 0 and 4 of a line at {first} and {fifth}")
+    if not (second_line[0] == first[0] and second_line[1] >= first[1] + first[3]):
+        fail(f"the second line's first character at {second_line}, the first's at {first}")
+    if input_text.getOffsetAtPoint(fifth[0] + 1, fifth[1] + 1, pyatspi.DESKTOP_COORDS) != 4:
+        fail("the point of offset 4 gives another offset")
+    wait_for("the mistyped field marked invalid",
+             lambda: "invalid:spelling" in input_text.getAttributes(5)[0])
+    attributes = input_text.getAttributes(1)
+    if "invalid" in attributes[0] or attributes[1:] != [0, 4]:
+        fail(f"the valid field reads {attributes}")
+    keys("BackSpace", "BackSpace")
+    wait_for("the second line gone", lambda: input_text.getText(0, -1) == "^0^ ^4^")
 
     # Two iterations set through the value interface, then Go! pressed through its action.
     iterations = find(window, "spin button", "Iterations")
