@@ -31,7 +31,7 @@ wrapper() {  # name, Windows program: a command that runs the program under wine
 "$wine" wineboot --init > /dev/null 2>&1
 wineserver -w
 
-for suite in "$build"/tests/engine/*.exe "$build"/tests/platform/*.exe; do
+for suite in "$build"/tests/engine/*.exe "$build"/tests/cli/*.exe "$build"/tests/platform/*.exe; do
     check "suite: $(basename "$suite")" "$wine" "$suite" --gtest_brief=1
 done
 
