@@ -125,21 +125,11 @@ void ExpansionRun::writePasses(ChunkedOutput& output, std::int32_t passes) {
     // The common case: room for all the passes is asked for once.
     char* out = output.room(static_cast<std::size_t>(passes) * passBound_);
     if (decades_) {
-        out = writeDecades(out, passes);
+        counters_.advanceByDecades(passes, [&](std::int32_t quiet) { out = pass_.expand(out, quiet); });
     } else {
         eachPass(passes, [&] { out = pass_.expand(out); });
     }
     output.commit(out);
-}
-
-char* ExpansionRun::writeDecades(char* out, std::int32_t passes) {
-    for (std::int32_t pass = 0; pass < passes;) {
-        const std::int32_t quiet = std::min(counters_.quietSteps(), passes - pass);
-        out = pass_.expand(out, quiet);
-        counters_.advanceQuietly(quiet);
-        pass += quiet;
-    }
-    return out;
 }
 
 }  // namespace tally

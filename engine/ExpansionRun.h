@@ -56,9 +56,6 @@ private:
     // Writes `passes` passes, stepping the counters after each.
     void writePasses(ChunkedOutput& output, std::int32_t passes);
     std::int32_t passesThatFit(ChunkedOutput& output) const;
-    // The passes between two carries differ in the counters' last digits only, so the
-    // counters' texts are read as they stand and stepped once for them all.
-    char* writeDecades(char* out, std::int32_t passes);
 
     std::int32_t iterations_;
     RunCounters counters_;

@@ -55,22 +55,20 @@ public:
     // counter steps.
     const std::optional<std::string>& unreadable() const { return unreadable_; }
 
-    // How many steps from here on change no counter's text but by raising its last digit by
-    // one: every counter counts up by one in decimal, and none carries or wraps before them.
-    // At least 1; the last of them may carry or wrap.
-    std::int32_t quietSteps() const {
-        std::int32_t quiet = kMostQuietSteps;
-        for (const Counter& counter : counters_) {
-            quiet = std::min(quiet, counter.quietSteps());
-        }
-        return quiet;
-    }
-
-    // Takes `steps` steps, no more than quietSteps().
-    void advanceQuietly(std::int32_t steps) {
-        for (Counter& counter : counters_) {
-            counter.raise(steps - 1);
-            counter.step();
+    // Takes `steps` steps a decade at a time, as seq counts: `write(quiet)` writes the passes
+    // of the next `quiet` steps, which change no counter's text but by raising its last digit,
+    // and the counters then take them at once, the last of them carrying or wrapping where it
+    // does. Only where countByOne().
+    template <class WritePasses>
+    void advanceByDecades(std::int32_t steps, WritePasses write) {
+        for (std::int32_t step = 0; step < steps;) {
+            const std::int32_t quiet = std::min(quietSteps(), steps - step);
+            write(quiet);
+            for (Counter& counter : counters_) {
+                counter.raise(quiet - 1);
+                counter.step();
+            }
+            step += quiet;
         }
     }
 
@@ -178,6 +176,17 @@ private:
 
     // A decade: no counter can go further without a carry.
     static constexpr std::int32_t kMostQuietSteps = 10;
+
+    // How many steps from here on change no counter's text but by raising its last digit by
+    // one: every counter counts up by one in decimal, and none carries or wraps before them.
+    // At least 1; the last of them may carry or wrap.
+    std::int32_t quietSteps() const {
+        std::int32_t quiet = kMostQuietSteps;
+        for (const Counter& counter : counters_) {
+            quiet = std::min(quiet, counter.quietSteps());
+        }
+        return quiet;
+    }
 
     CounterTable& table_;
     std::vector<CounterRange> ranges_;
