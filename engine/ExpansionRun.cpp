@@ -26,16 +26,13 @@ std::uint64_t saturatingProduct(std::uint64_t perPass, std::int32_t iterations) 
 }  // namespace
 
 ExpansionRun::ExpansionRun(CounterTable& table, RunRequest request)
-    : iterations_(request.iterations),
-      counters_(table, std::move(request.ranges)),
+    : counters_(table, std::move(request.ranges)),
       // A range no step can read ends the run after its first pass and step.
-      passes_(counters_.unreadable() ? std::min(iterations_, 1) : iterations_),
+      passes_(counters_.unreadable() ? std::min(request.iterations, 1) : request.iterations),
       pass_(request.input, table, counters_.valueRanges(), request.lineBreak, formatted_),
       passBound_(pass_.sizeBound(counters_.values())) {}
 
-std::uint64_t ExpansionRun::outputBound() const {
-    return saturatingProduct(passBound_, passes_);
-}
+std::uint64_t ExpansionRun::outputBound() const { return saturatingProduct(passBound_, passes_); }
 
 std::uint64_t ExpansionRun::lineCount() const {
     return saturatingProduct(pass_.lineCount(), passes_);
@@ -94,10 +91,11 @@ void ExpansionRun::bindTemplate() {
     pass_.bind(counters_.values(), counters_.counting());
     // Passes go a decade at a time when all of these hold: no field is formatted or computed,
     // so each shows a counter's text as it stands; and every counter counts up by one through
-    // texts that fit one fixed-size copy. Then the passes up to the next carry differ only in the counters' last digits, which
-    // Counter::quietSteps() counts and PassTemplate::expand() raises as it copies them. Counting
-    // 3,000,000 takes 197 M instructions where pass by pass it took 359 M, and the SQL template
-    // of bench/cli-vs-peers.sh 127 M against 179 M (callgrind).
+    // texts that fit one fixed-size copy. Then the passes up to the next carry differ only in
+    // the counters' last digits, which Counter::quietSteps() counts and PassTemplate::expand()
+    // raises as it copies them. Counting 3,000,000 takes 196 M instructions where pass by pass
+    // it took 359 M, and the SQL template of bench/cli-vs-peers.sh 127 M against 179 M
+    // (callgrind).
     decades_ = formatted_.empty() && counters_.countByOne();
 }
 
@@ -125,7 +123,8 @@ void ExpansionRun::writePasses(ChunkedOutput& output, std::int32_t passes) {
     // The common case: room for all the passes is asked for once.
     char* out = output.room(static_cast<std::size_t>(passes) * passBound_);
     if (decades_) {
-        counters_.advanceByDecades(passes, [&](std::int32_t quiet) { out = pass_.expand(out, quiet); });
+        counters_.advanceByDecades(passes,
+                                   [&](std::int32_t quiet) { out = pass_.expand(out, quiet); });
     } else {
         eachPass(passes, [&] { out = pass_.expand(out); });
     }

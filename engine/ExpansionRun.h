@@ -57,7 +57,6 @@ private:
     void writePasses(ChunkedOutput& output, std::int32_t passes);
     std::int32_t passesThatFit(ChunkedOutput& output) const;
 
-    std::int32_t iterations_;
     RunCounters counters_;
     std::int32_t passes_;  // the passes written: fewer where a step fails
     FormattedValues formatted_;

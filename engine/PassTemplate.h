@@ -26,8 +26,8 @@ class CounterTable;
 // entry is added to or removed from the table; a run only replaces entries in place.
 class PassTemplate {
 public:
-    // `ranges` holds the numbers each table position may hold (valueRanges()), which size what
-    // the fields show.
+    // `ranges` holds the numbers each table position may hold (RunCounters::valueRanges()),
+    // which size what the fields show.
     PassTemplate(std::string_view input, const CounterTable& table,
                  const std::vector<ValueRange>& ranges, std::string_view lineBreak,
                  FormattedValues& formatted);

@@ -14,7 +14,7 @@ namespace tally {
 RunCounters::RunCounters(CounterTable& table, std::vector<CounterRange> ranges)
     : table_(table), ranges_(std::move(ranges)) {
     table_.clear();
-    places_ = buildCounters(table_, ranges_);
+    counterPlaces_ = buildCounters(table_, ranges_);
     // The values in one block: a range list of thousands is set up with one allocation.
     std::string block;
     for (std::size_t i = 0; i < table_.size(); ++i) {
@@ -27,21 +27,22 @@ RunCounters::RunCounters(CounterTable& table, std::vector<CounterRange> ranges)
         values_[i] = {text, readInteger(text)};
         at += text.size();
     }
+    for (; steppingRanges_ < ranges_.size(); ++steppingRanges_) {
+        if (const auto text = ranges_[steppingRanges_].unreadable()) {
+            unreadable_ = std::string(*text);
+            break;
+        }
+    }
     restart();
 }
 
 void RunCounters::restart() {
     counters_.clear();
-    unreadable_.reset();
-    for (std::size_t n = 0; n < ranges_.size() && !unreadable_; ++n) {
-        const CounterRange& range = ranges_[n];
-        if (const auto text = range.unreadable()) {
-            unreadable_ = std::string(*text);
-        } else if (places_[n].value) {
-            const std::size_t slot = *places_[n].value;
+    for (std::size_t n = 0; n < steppingRanges_; ++n) {
+        if (const auto slot = counterPlaces_[n]) {
             counters_.emplace_back(
-                n, slot, values_[slot].text,
-                SteppedRange{*values_[slot].number, toInteger(range.to), range.step});
+                n, *slot, values_[*slot].text,
+                SteppedRange{*values_[*slot].number, toInteger(ranges_[n].to), ranges_[n].step});
         }
     }
     slots_.resize(values_.size());
@@ -54,7 +55,12 @@ void RunCounters::restart() {
 }
 
 std::vector<ValueRange> RunCounters::valueRanges() const {
-    std::vector<ValueRange> ranges = tally::valueRanges(table_);
+    std::vector<ValueRange> ranges(values_.size());
+    for (std::size_t i = 0; i < values_.size(); ++i) {
+        if (values_[i].number) {
+            ranges[i] = ValueRange::of(*values_[i].number);
+        }
+    }
     for (const Counter& counter : counters_) {
         ranges[counter.slot()] = ranges[counter.slot()].hull(counter.reach());
     }

@@ -190,9 +190,11 @@ private:
 
     CounterTable& table_;
     std::vector<CounterRange> ranges_;
-    std::vector<CounterPlaces> places_;
-    // The first text that no step can read; the counters of the ranges before it step.
+    std::vector<std::optional<std::size_t>> counterPlaces_;  // each range's counter in the table
+    // The first text that no step can read, and how many ranges come before its own: theirs
+    // are the counters that step.
     std::optional<std::string> unreadable_;
+    std::size_t steppingRanges_ = 0;
     PaddedText texts_;  // the table's values one after another, each view padded by the next
     std::vector<FieldValue> values_;
     // A deque, as a counter's value points into the counter: adding one moves none.

@@ -60,11 +60,11 @@ std::optional<long> PaneAccessible::positionOf(int offset) const {
     const long line =
         send(Sci::SCI_LINEFROMINDEXPOSITION, static_cast<unsigned long>(offset), kCharacters);
     const long lineStart = send(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-    const long before =
-        offset - send(Sci::SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line), kCharacters);
-    return before == 0 ? lineStart
-                       : send(Sci::SCI_POSITIONRELATIVE, static_cast<unsigned long>(lineStart),
-                              before);
+    const long before = offset - send(Sci::SCI_INDEXPOSITIONFROMLINE,
+                                      static_cast<unsigned long>(line), kCharacters);
+    return before == 0
+               ? lineStart
+               : send(Sci::SCI_POSITIONRELATIVE, static_cast<unsigned long>(lineStart), before);
 }
 
 QString PaneAccessible::textOf(Span span) const {
@@ -148,11 +148,13 @@ std::optional<PaneAccessible::Span> PaneAccessible::pieceAt(
             return after > position ? std::optional(Span{position, after}) : std::nullopt;
         }
         case QAccessible::WordBoundary: {
-            Span word{send(Sci::SCI_WORDSTARTPOSITION, at, 1), send(Sci::SCI_WORDENDPOSITION, at, 1)};
+            Span word{send(Sci::SCI_WORDSTARTPOSITION, at, 1),
+                      send(Sci::SCI_WORDENDPOSITION, at, 1)};
             if (word.start == word.end) {
                 // Between words, the one before is meant.
                 word.end = send(Sci::SCI_WORDSTARTPOSITION, at, 0);
-                word.start = send(Sci::SCI_WORDSTARTPOSITION, static_cast<unsigned long>(word.end), 1);
+                word.start =
+                    send(Sci::SCI_WORDSTARTPOSITION, static_cast<unsigned long>(word.end), 1);
             }
             return word.start < word.end ? std::optional(word) : std::nullopt;
         }
@@ -188,9 +190,10 @@ QString PaneAccessible::textBeside(int offset, QAccessible::TextBoundaryType bou
     std::optional<Span> piece = position ? pieceAt(*position, boundaryType) : std::nullopt;
     if (position && side == Side::Before) {
         const long start = piece ? piece->start : *position;
-        piece = start > 0 ? pieceAt(send(Sci::SCI_POSITIONBEFORE, static_cast<unsigned long>(start)),
-                                    boundaryType)
-                          : std::nullopt;
+        piece = start > 0
+                    ? pieceAt(send(Sci::SCI_POSITIONBEFORE, static_cast<unsigned long>(start)),
+                              boundaryType)
+                    : std::nullopt;
     } else if (side == Side::After) {
         piece = piece && piece->end < length() ? pieceAt(piece->end, boundaryType) : std::nullopt;
     }
@@ -237,8 +240,8 @@ QRect PaneAccessible::characterRect(int offset) const {
 
 int PaneAccessible::offsetAtPoint(const QPoint& point) const {
     const QPoint local = pane().viewport()->mapFromGlobal(point);
-    const long position = send(Sci::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(local.x()),
-                               local.y());
+    const long position =
+        send(Sci::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(local.x()), local.y());
     return position >= 0 ? offsetOf(position) : -1;
 }
 

@@ -31,8 +31,8 @@ TEST(RangeEntry, ComposesAndParsesAtTheFirstHyphen) {
 TEST(BuildCounters, WritesValueStartAndEndPerRangeInOrder) {
     CounterTable table;
     buildCounters(table, entryRanges({"1-3", "0-99", "-5"}));
-    EXPECT_EQ(table.entries(), (std::vector<std::string>{"0=1", "S0=1", "M0=3", "1=0", "S1=0",
-                                                         "M1=99", "M2=5"}));
+    EXPECT_EQ(table.entries(),
+              (std::vector<std::string>{"0=1", "S0=1", "M0=3", "1=0", "S1=0", "M1=99", "M2=5"}));
 }
 
 TEST(BuildCounters, EmptyRangeListGivesEmptyTable) {
@@ -58,9 +58,9 @@ TEST_P(Advance, StepsEveryCounterAndWrapsEachOnItsOwn) {
     }
     const std::string_view expected = GetParam().passes;
     CounterTable table;
-    ExpansionRun run(table, {entryRanges(GetParam().entries), line,
-                             static_cast<std::int32_t>(std::count(expected.begin(),
-                                                                  expected.end(), '\n'))});
+    ExpansionRun run(
+        table, {entryRanges(GetParam().entries), line,
+                static_cast<std::int32_t>(std::count(expected.begin(), expected.end(), '\n'))});
     std::string output;
     run.writeTo([&](std::string_view chunk) { output.append(chunk); });
     EXPECT_EQ(output, expected);
@@ -113,15 +113,15 @@ TEST_P(AdvanceError, RaisesTheConversionErrorAfterTheFirstPass) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, AdvanceError,
-    testing::Values(
-        BadCase{"BadValue", {"x-5"}, "'x' is not a valid integer value", {"x"}},
-        BadCase{"BadEnd", {"1-y"}, "'y' is not a valid integer value", {"1"}},
-        BadCase{"MissingEnd", {"1-"}, "'' is not a valid integer value", {"1"}},
-        BadCase{"ValueReadBeforeEnd", {"a-b"}, "'a' is not a valid integer value", {"a"}},
-        BadCase{"FirstBadRangeStops",
-                {"1-3", "4-z", "q-1", "7-9"},
-                "'z' is not a valid integer value",
-                {"2", "4", "q", "7"}}),
+    testing::Values(BadCase{"BadValue", {"x-5"}, "'x' is not a valid integer value", {"x"}},
+                    BadCase{"BadEnd", {"1-y"}, "'y' is not a valid integer value", {"1"}},
+                    BadCase{"MissingEnd", {"1-"}, "'' is not a valid integer value", {"1"}},
+                    BadCase{
+                        "ValueReadBeforeEnd", {"a-b"}, "'a' is not a valid integer value", {"a"}},
+                    BadCase{"FirstBadRangeStops",
+                            {"1-3", "4-z", "q-1", "7-9"},
+                            "'z' is not a valid integer value",
+                            {"2", "4", "q", "7"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The command line's reading: digits, a step of its own, and FROM above TO counting down.
@@ -155,13 +155,11 @@ TEST(ReadRangeArgument, ReadsTheCommandLinesGrammar) {
 // The command that makes a run the window declines: every range whole, its step where it has
 // one, and the line break where it is not the command line's own.
 TEST(CommandLineOf, SpellsEveryPartOfTheRequest) {
-    const RunRequest request{{CounterRange{"1", "12", 1}, CounterRange{"9", "0", -3}},
-                             "ignored",
-                             250,
-                             "\r\n"};
+    const RunRequest request{
+        {CounterRange{"1", "12", 1}, CounterRange{"9", "0", -3}}, "ignored", 250, "\r\n"};
     EXPECT_EQ(commandLineOf(request, "t.txt", "o.txt"),
-              (std::vector<std::string>{"tallyloom-cli", "-r 1-12", "-r 9-0/3", "-n 250",
-                                        "--crlf", "-o o.txt", "t.txt"}));
+              (std::vector<std::string>{"tallyloom-cli", "-r 1-12", "-r 9-0/3", "-n 250", "--crlf",
+                                        "-o o.txt", "t.txt"}));
 }
 
 }  // namespace

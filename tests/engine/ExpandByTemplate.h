@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "CounterTable.h"
-#include "Counters.h"
 #include "FieldValue.h"
 #include "IntegerText.h"
 #include "PassTemplate.h"
+#include "ValueRange.h"
 
 namespace tally {
 
@@ -20,9 +20,13 @@ namespace tally {
 inline std::string expandByTemplate(std::string_view line, const CounterTable& table) {
     std::vector<PaddedText> texts(table.size());
     std::vector<FieldValue> values;
+    std::vector<ValueRange> ranges(table.size());  // each value's own number
     for (std::size_t i = 0; i < table.size(); ++i) {
         texts[i].assign(table.valueAt(i));
         values.push_back({texts[i].view(), readInteger(texts[i].view())});
+        if (values.back().number) {
+            ranges[i] = ValueRange::of(*values.back().number);
+        }
     }
     std::vector<const FieldValue*> slots;
     slots.reserve(values.size());
@@ -30,7 +34,7 @@ inline std::string expandByTemplate(std::string_view line, const CounterTable& t
         slots.push_back(&value);
     }
     FormattedValues formatted;
-    PassTemplate resolved(line, table, valueRanges(table), "", formatted);
+    PassTemplate resolved(line, table, ranges, "", formatted);
     resolved.bind(slots);
     formatted.update(slots);
     const std::size_t bound = resolved.sizeBound(slots);
