@@ -19,7 +19,8 @@ std::string ExpandLine(std::string_view line, const CounterTable& table) {
 }
 
 std::string fieldText(std::string_view field, const CounterTable& table) {
-    const ParsedField parsed = parseField(field);
+    KindArena kinds;
+    const ParsedField parsed = parseField(field, kinds);
     if (!parsed.valid) {
         return {};
     }

@@ -29,6 +29,7 @@ ExpansionRun::ExpansionRun(CounterTable& table, RunRequest request)
     : counters_(table, std::move(request.ranges)),
       // A range no step can read ends the run after its first pass and step.
       passes_(counters_.unreadable() ? std::min(request.iterations, 1) : request.iterations),
+      formatted_(request.input),
       pass_(request.input, table, counters_.valueRanges(), request.lineBreak, formatted_),
       passBound_(pass_.sizeBound(counters_.values())) {}
 
@@ -92,7 +93,7 @@ void ExpansionRun::bindTemplate() {
     // Passes go a decade at a time when all of these hold: no field is formatted or computed,
     // so each shows a counter's text as it stands; and every counter counts up by one through
     // texts that fit one fixed-size copy. Then the passes up to the next carry differ only in
-    // the counters' last digits, which Counter::quietSteps() counts and PassTemplate::expand()
+    // the counters' last digits, which Counter::quietSteps() counts and PassTemplate::expandPlain()
     // raises as it copies them. Counting 3,000,000 takes 196 M instructions where pass by pass
     // it took 359 M, and the SQL template of bench/cli-vs-peers.sh 127 M against 179 M
     // (callgrind).
@@ -123,8 +124,10 @@ void ExpansionRun::writePasses(ChunkedOutput& output, std::int32_t passes) {
     // The common case: room for all the passes is asked for once.
     char* out = output.room(static_cast<std::size_t>(passes) * passBound_);
     if (decades_) {
-        counters_.advanceByDecades(passes,
-                                   [&](std::int32_t quiet) { out = pass_.expand(out, quiet); });
+        counters_.advanceByDecades(
+            passes, [&](std::int32_t quiet) { out = pass_.expandPlain(out, quiet); });
+    } else if (formatted_.empty()) {
+        eachPass(passes, [&] { out = pass_.expandPlain(out); });
     } else {
         eachPass(passes, [&] { out = pass_.expand(out); });
     }

@@ -131,11 +131,16 @@ public:
         if (neverShown_ || values.low > values.high) {
             values = {1, 0};
         }
+        std::vector<Step>& steps = folded_.steps_;
+        if (!steps.empty() && steps.back().operation == '+') {
+            folded_.addend_ = steps.back().number;
+            steps.pop_back();
+        }
         Program& program = folded_.program_;
         program.multiplier = static_cast<std::uint64_t>(product_);
         program.smallestValue = static_cast<std::int32_t>(values.low);
         program.largestValue = static_cast<std::int32_t>(values.high);
-        program.stepCount = static_cast<std::uint32_t>(folded_.steps_.size());
+        program.stepCount = static_cast<std::uint32_t>(steps.size());
     }
 
 private:
@@ -255,7 +260,8 @@ ValueRange FieldArithmetic::rangeOf(const ValueRange& values) const {
             return {};
         }
     }
-    return clamped(first);
+    const Interval summed{first.low + addend_, first.high + addend_};
+    return clamped(summed.meet(kSixtyFourBits));
 }
 
 }  // namespace tally

@@ -33,10 +33,11 @@ public:
         std::int64_t number;
     };
 
-    // The arithmetic as a run keeps it for each of many fields: its steps lie in a store that
-    // the fields share, from `firstStep` on. A field then takes 40 bytes and an allocation less,
-    // for 2.5% more instructions on the computed row of bench/cli-vs-peers.sh (408 M against
-    // 399 M for 1,000,000 passes, callgrind).
+    // The arithmetic as a run keeps it for each of many fields: the steps before the last sum,
+    // in a store that the fields share from `firstStep` on, then that sum, addend(), which
+    // withSum() adds. A field then takes 40 bytes and an allocation less, for 2.5% more
+    // instructions on the computed row of bench/cli-vs-peers.sh (408 M against 399 M for
+    // 1,000,000 passes, callgrind).
     struct Program {
         std::int32_t smallestValue;
         std::int32_t largestValue;
@@ -44,7 +45,7 @@ public:
         std::uint32_t firstStep;
         std::uint32_t stepCount;
 
-        // apply(), with `steps` the shared store.
+        // apply() before the last sum, with `steps` the shared store.
         std::optional<std::int64_t> apply(std::int32_t value, const Step* steps) const {
             if (value < smallestValue || value > largestValue) {
                 return std::nullopt;
@@ -61,10 +62,19 @@ public:
         }
     };
 
+    // `result` with the last sum added; nothing past 64 bits.
+    static std::optional<std::int64_t> withSum(std::optional<std::int64_t> result,
+                                               std::int64_t addend) {
+        if (result && __builtin_add_overflow(*result, addend, &*result)) {
+            return std::nullopt;
+        }
+        return result;
+    }
+
     // What the field shows for NAME's value `value`; nothing where a step leaves 64 bits or
     // divides by 0.
     std::optional<std::int64_t> apply(std::int32_t value) const {
-        return program_.apply(value, steps_.data());
+        return withSum(program_.apply(value, steps_.data()), addend_);
     }
 
     // The program of this arithmetic with its steps appended to `store`.
@@ -73,6 +83,16 @@ public:
         stored.firstStep = static_cast<std::uint32_t>(store.size());
         store.insert(store.end(), steps_.begin(), steps_.end());
         return stored;
+    }
+
+    // The last sum, 0 where the arithmetic ends with none.
+    std::int64_t addend() const { return addend_; }
+
+    // Whether the arithmetic is its last sum alone, ^0+5^ or ^0-1^: its program leaves the value
+    // as it is, and a run keeps none.
+    bool sumOnly() const {
+        return program_.smallestValue == INT32_MIN && program_.largestValue == INT32_MAX &&
+               program_.multiplier == 1 && program_.stepCount == 0;
     }
 
     // The numbers apply() gives for the values in `values`, or a range around them.
@@ -111,9 +131,10 @@ private:
     // The value, negated or not, times the multiplications that come first, folded at parse
     // into the multiplier: each partial product fits 64 bits exactly when the value lies in
     // [smallestValue, largestValue]. Then the rest of the first term's steps, and the constant
-    // terms (each worked out at parse), a run of them added as one sum.
+    // terms (each worked out at parse), a run of them added as one sum, the last apart.
     Program program_{INT32_MIN, INT32_MAX, 1, 0, 0};
     std::vector<Step> steps_;
+    std::int64_t addend_ = 0;
 };
 
 // The size of the counter name that starts `text`: an optional S or M, either case, then

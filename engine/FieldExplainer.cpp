@@ -124,7 +124,8 @@ std::optional<std::string> FieldExplainer::faultOf(std::string_view field) const
     if (head.find_first_of(" \t") != std::string_view::npos) {
         return "blanks are not part of a field";
     }
-    const ParsedField parsed = parseField(field);
+    KindArena kinds;
+    const ParsedField parsed = parseField(field, kinds);
     if (head.empty()) {
         return "a field needs a name, such as 0";
     }
@@ -135,7 +136,7 @@ std::optional<std::string> FieldExplainer::faultOf(std::string_view field) const
         return joined({"there is no range ", numberOf(parsed.name), ": ", rangeList()});
     }
     if (!parsed.valid) {
-        return parseFormat(field.substr(head.size() + 1)).fault;
+        return parseFormat(field.substr(head.size() + 1), kinds).fault;
     }
     if (parsed.arithmetic && FieldArithmetic::dividesByZero(head)) {
         return "it divides by 0";
@@ -144,7 +145,8 @@ std::optional<std::string> FieldExplainer::faultOf(std::string_view field) const
 }
 
 std::string FieldExplainer::describe(std::string_view field) const {
-    const ParsedField parsed = parseField(field);
+    KindArena kinds;
+    const ParsedField parsed = parseField(field, kinds);
     std::string words;
     if (parsed.arithmetic) {
         const auto nameEnd =

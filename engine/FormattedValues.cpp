@@ -2,109 +2,144 @@
 #include "FormattedValues.h"
 
 #include <algorithm>
-#include <functional>
+#include <new>
+
+#include "PaddedText.h"
 
 namespace tally {
+namespace {
+
+// A count or size past 32 bits belongs to a template of more than 4 GB of fields for one value:
+// one that no memory here holds.
+std::uint32_t narrowed(std::size_t number) {
+    if (number > UINT32_MAX) {
+        throw std::bad_alloc();
+    }
+    return static_cast<std::uint32_t>(number);
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> FormattedValues::reuse(std::string_view field) {
+    const auto fieldText = [&](std::uint32_t index) { return fields_[index].text; };
+    const std::optional<std::uint32_t> index = fieldsByText_.find(field, fieldText);
+    if (index) {
+        uses_[*index] = narrowed(std::size_t{uses_[*index]} + 1);
+    }
+    return index;
+}
 
 std::uint32_t FormattedValues::add(std::uint32_t entry, const ParsedField& wanted,
                                    std::string_view field, std::size_t bound) {
     const auto fieldText = [&](std::uint32_t index) { return fields_[index].text; };
-    fieldsByText_.makeRoom(static_cast<std::uint32_t>(fields_.size()), fieldText);
-    std::uint32_t& place = fieldsByText_.placeFor(field, fieldText);
-    if (place != 0) {
-        return place - 1;
-    }
+    const auto index = narrowed(fields_.size());
+    fieldsByText_.makeRoom(index, fieldText);
     Field& added = fields_.emplace_back();
     added.text = field;
     added.entry = entry;
-    added.kind = sharedKind(wanted, field);
-    added.computed = wanted.arithmetic.has_value();
-    if (added.computed) {
-        added.program = wanted.arithmetic->storeIn(steps_);
+    added.kind = wanted.kind;
+    added.bound = narrowed(bound);
+    if (const auto& arithmetic = wanted.arithmetic) {
+        added.addend = arithmetic->addend();
+        added.program = arithmetic->sumOnly() ? kSumOnly : narrowed(programs_.size());
+        if (!arithmetic->sumOnly()) {
+            programs_.push_back(arithmetic->storeIn(steps_));
+        }
     }
-    bufferBytes_ += bound;
-    bufferEnds_.push_back(bufferBytes_);
-    place = static_cast<std::uint32_t>(fields_.size());
-    return place - 1;
+    uses_.push_back(1);
+    roomBytes_ += bound;
+    fieldsByText_.placeFor(field, fieldText) = index + 1;
+    return index;
 }
 
 void FormattedValues::doneAdding() {
-    buffers_ = PaddedText(bufferBytes_);
-    for (std::size_t index = 0; index < fields_.size(); ++index) {
-        fields_[index].end = buffers_.data() + bufferEnds_[index];
-    }
+    rooms_ = std::make_unique_for_overwrite<char[]>(roomBytes_ + kCopyPadding);
     restart();
-    bufferEnds_ = {};
     fieldsByText_.clear();
-    kindsByFormat_.clear();
-    kindFields_ = {};
-}
-
-const FieldKind* FormattedValues::sharedKind(const ParsedField& wanted, std::string_view field) {
-    const auto colon = field.find(':');
-    if (colon == std::string_view::npos) {
-        return wanted.kind.get();  // plain decimal, which outlives every run
-    }
-    // A kind is known by the format of the first field that took it.
-    const auto formatOf = [&](std::uint32_t kind) {
-        const std::string_view text = fields_[kindFields_[kind]].text;
-        return text.substr(text.find(':') + 1);
-    };
-    kindsByFormat_.makeRoom(static_cast<std::uint32_t>(kinds_.size()), formatOf);
-    std::uint32_t& place = kindsByFormat_.placeFor(field.substr(colon + 1), formatOf);
-    if (place == 0) {
-        kinds_.push_back(wanted.kind);
-        kindFields_.push_back(static_cast<std::uint32_t>(fields_.size() - 1));  // the one added
-        place = static_cast<std::uint32_t>(kinds_.size());
-    }
-    return kinds_[place - 1].get();
 }
 
 void FormattedValues::restart() {
+    char* end = rooms_.get();
     for (Field& field : fields_) {
-        field.showText({});
+        end += field.bound;
+        field.showText({}, end);
     }
 }
 
 void FormattedValues::formatAll(const std::vector<const FieldValue*>& values) {
+    const FieldArithmetic::Program* const programs = programs_.data();
     const FieldArithmetic::Step* const steps = steps_.data();
-    [[maybe_unused]] const char* room = buffers_.data();  // where the field's room starts
+    char* end = rooms_.get();
     for (Field& field : fields_) {
-        const ParsedField::Shown shown = ParsedField::shown(
-            *values[field.entry], field.computed,
-            [&](std::int32_t number) { return field.program.apply(number, steps); });
+        [[maybe_unused]] const char* const room = end;
+        end += field.bound;
+        const auto computed = [&](std::int32_t number) {
+            return FieldArithmetic::withSum(
+                field.program == kSumOnly ? number : programs[field.program].apply(number, steps),
+                field.addend);
+        };
+        const ParsedField::Shown shown =
+            ParsedField::shown(*values[field.entry], field.program != kNotComputed, computed);
         if (!shown.number) {
-            field.showText(shown.text);
+            field.showText(shown.text, end);
         } else if (!field.showsNumber) {
-            field.showNumber(*shown.number);
+            field.showNumber(*shown.number, end);
         } else if (*shown.number != field.shown) {
             // A value shown the pass before is left as it is: ^0/2^ takes 236 M instructions
             // for 1,000,000 passes where updating it each pass took 263 M (callgrind). Only a
             // text written in the field's room can change there: an empty one leaves the room
             // holding an older text, which an update would take for the one shown.
-            if (field.writtenInRoom() &&
-                field.kind->update(field.end, field.shown, *shown.number)) {
+            if (field.writtenInRoom(end) && field.kind->update(end, field.shown, *shown.number)) {
                 field.shown = *shown.number;
             } else {
-                field.showNumber(*shown.number);
+                field.showNumber(*shown.number, end);
             }
         }
-        checkWithin(field.text, room, field.end);
-        room = field.end;
+        checkWithin(field.text, room, end);
     }
 }
 
-void FormattedValues::Field::showText(std::string_view shownText) {
-    // The empty text is kept at the buffer's end, followed by the buffers after it and the
-    // padding.
+void FormattedValues::Field::showText(std::string_view shownText, char* end) {
+    // The empty text is kept at the room's end, followed by the rooms after it and the padding.
     text = shownText.empty() ? std::string_view(end, 0) : shownText;
     showsNumber = false;
 }
 
-void FormattedValues::Field::showNumber(std::int64_t number) {
+void FormattedValues::Field::showNumber(std::int64_t number, char* end) {
     text = kind->write(end, number);
     shown = number;
     showsNumber = true;
+}
+
+std::uint64_t FormattedValues::passBytes() const {
+    std::uint64_t bytes = 0;
+    for (std::size_t index = 0; index < fields_.size(); ++index) {
+        bytes += std::uint64_t{uses_[index]} * fields_[index].text.size();
+    }
+    return bytes;
+}
+
+std::size_t FormattedValues::widest(const Field& field,
+                                    const std::vector<const FieldValue*>& values) const {
+    // A field shows a value's own text only where it is no number, and then no other.
+    const FieldValue& value = *values[field.entry];
+    return value.number ? field.bound : std::max<std::size_t>(value.text.size(), field.bound);
+}
+
+std::size_t FormattedValues::passBound(const std::vector<const FieldValue*>& values) const {
+    std::size_t bytes = 0;
+    for (std::size_t index = 0; index < fields_.size(); ++index) {
+        bytes += uses_[index] * widest(fields_[index], values);
+    }
+    return bytes;
+}
+
+std::size_t FormattedValues::widestText(const std::vector<const FieldValue*>& values) const {
+    std::size_t widestField = 0;
+    for (const Field& field : fields_) {
+        widestField = std::max(widestField, widest(field, values));
+    }
+    return widestField;
 }
 
 }  // namespace tally

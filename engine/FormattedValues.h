@@ -1,42 +1,75 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "FieldArithmetic.h"
 #include "FieldValue.h"
 #include "IndexTable.h"
-#include "PaddedText.h"
 #include "ParsedField.h"
+#include "fields/KindArena.h"
 
 namespace tally {
 
 // The formatted and computed fields of a run, each distinct field text once: a pass formats each
-// of them once, however many lines show it, and the lines copy the result. A template may hold tens
-// of thousands of distinct fields, so each is kept small: its arithmetic's steps in one shared
-// store, its text in one shared block of buffers, its kind shared with every field of the same
-// format.
+// of them once, however many fields show it, and the fields copy the result. A template may hold
+// tens of thousands of distinct fields, so each is kept small: a record of 56 bytes end to end
+// with the others, its kind in the arena, with its format where the template has it, the steps of
+// its arithmetic in one shared store (none for a sum alone), and its text in one shared block of
+// rooms. 70,000 distinct ^0+N^ take 7.6 MB more than a tiny run, 12.2 MB with a record of 72
+// bytes, a slot and a pointer beside it for the template, and a step for each sum.
 class FormattedValues {
+    struct Field;
+
 public:
-    // The index of the value that the fields of text `field` read: `wanted` is parsed from it,
-    // `entry` the table position it names and `bound` the most bytes it shows. The texts of the
-    // fields added are read again by later calls, until doneAdding().
+    // `lender` is the template, which outlives the values: the kinds keep their formats there.
+    explicit FormattedValues(std::string_view lender) : kinds_(lender) {}
+
+    // Room for the records of `fields` fields, so that adding them never moves the records (a
+    // std::vector of the 70,000 records of distinct ^0+N^, doubling, held 3.7 MB more at its
+    // last growth), nor has their blocks to be walked (pieces of 256 records took 25 M
+    // instructions more for the formatted row of bench/cli-vs-peers.sh, 1,000,000 passes).
+    void reserve(std::size_t fields) {
+        fields_.reserve(fields);
+        uses_.reserve(fields);
+    }
+
+    // Where the kinds of the fields added are made.
+    KindArena& kinds() { return kinds_; }
+
+    // The index of the value of an earlier field of text `field`, which one field more now
+    // shows; nothing where no field had that text.
+    std::optional<std::uint32_t> reuse(std::string_view field);
+
+    // The index of the value of a new field of text `field`: `wanted` is parsed from it, its
+    // kind made in kinds(), `entry` the table position it names and `bound` the most bytes it
+    // shows. The texts of the fields added are read again by later calls, until doneAdding().
     std::uint32_t add(std::uint32_t entry, const ParsedField& wanted, std::string_view field,
                       std::size_t bound);
 
-    // Lays out the fields' buffers, and forgets the fields' texts: the template they were in
-    // may go. From here on each value's text stays where text() gives it.
+    // Lays out the fields' rooms, and forgets the fields' texts. From here on each value's text
+    // stays where texts() gives it.
     void doneAdding();
 
-    // The text the value at `index` shows, followed by kCopyPadding bytes that may be read.
-    const std::string_view& text(std::uint32_t index) const { return fields_[index].text; }
+    // What the values show by index, each followed by kCopyPadding bytes that may be read: where
+    // the records lie, for a loop whose writes the compiler cannot tell from them to keep.
+    class Texts {
+    public:
+        explicit Texts(const Field* fields) : fields_(fields) {}
+        const std::string_view& operator[](std::uint32_t index) const;
+
+    private:
+        const Field* fields_;
+    };
+    Texts texts() const { return Texts(fields_.data()); }
 
     // Formats every field from the pass's values, by table position. The values must be
-    // followed by kCopyPadding bytes that may be read, as text() promises of its results: a
+    // followed by kCopyPadding bytes that may be read, as texts() promises of its results: a
     // value that is no number is shown as it stands. Most templates have no formatted field,
     // and this runs once a pass.
     void update(const std::vector<const FieldValue*>& values) {
@@ -51,41 +84,55 @@ public:
 
     bool empty() const { return fields_.empty(); }
 
+    // The bytes the fields of a pass show, as the values stand.
+    std::uint64_t passBytes() const;
+
+    // The most bytes the fields of a pass can show, and the most one of them can, while every
+    // value is a whole number in its range or, as text, no longer than in `values`.
+    std::size_t passBound(const std::vector<const FieldValue*>& values) const;
+    std::size_t widestText(const std::vector<const FieldValue*>& values) const;
+
 private:
-    void formatAll(const std::vector<const FieldValue*>& values);
+    static constexpr std::uint32_t kNotComputed = UINT32_MAX;
+    static constexpr std::uint32_t kSumOnly = UINT32_MAX - 1;  // no program before the sum
 
     struct Field {
         std::string_view text;   // until doneAdding(), the field's own text in the template
         std::int64_t shown = 0;  // the number `text` shows, where showsNumber
+        std::int64_t addend = 0;  // the arithmetic's last sum
         const FieldKind* kind = nullptr;
-        FieldArithmetic::Program program{};  // where computed
-        char* end = nullptr;                 // of its buffer
         std::uint32_t entry = 0;
-        bool computed = false;
+        std::uint32_t program = kNotComputed;  // in programs_, or kSumOnly
+        std::uint32_t bound = 0;               // the bytes of its room
         bool showsNumber = false;
 
-        bool writtenInRoom() const { return !text.empty() && text.data() + text.size() == end; }
-        void showText(std::string_view shownText);
-        void showNumber(std::int64_t number);
+        bool writtenInRoom(const char* end) const {
+            return !text.empty() && text.data() + text.size() == end;
+        }
+        void showText(std::string_view shownText, char* end);
+        void showNumber(std::int64_t number, char* end);
     };
 
-    const FieldKind* sharedKind(const ParsedField& wanted, std::string_view field);
+    void formatAll(const std::vector<const FieldValue*>& values);
+    // The most bytes `field` shows, as passBound() asks.
+    std::size_t widest(const Field& field, const std::vector<const FieldValue*>& values) const;
 
-    // A deque: text() hands out references that must never move, and a template of many
-    // fields grows it without holding two copies at once.
-    std::deque<Field> fields_;
+    KindArena kinds_;
+    std::vector<Field> fields_;
+    std::vector<std::uint32_t> uses_;  // by index: how many fields of a pass show it
+    std::vector<FieldArithmetic::Program> programs_;
     std::vector<FieldArithmetic::Step> steps_;
-    PaddedText buffers_;
-    std::size_t bufferBytes_ = 0;
-    std::vector<std::shared_ptr<const FieldKind>> kinds_;
+    // Each room's bytes are taken on first write: a room no pass writes in, as a list's that
+    // hands out its items, takes no memory.
+    std::unique_ptr<char[]> rooms_;
+    std::size_t roomBytes_ = 0;
 
-    // While the template is resolved: where each field's buffer will end, the fields by their
-    // text (the same text names the same position) and the kinds by their format, each kind
-    // known by the first field that took it.
-    std::deque<std::size_t> bufferEnds_;
+    // While the template is resolved: the fields by their text.
     IndexTable fieldsByText_;
-    IndexTable kindsByFormat_;
-    std::vector<std::uint32_t> kindFields_;
 };
+
+inline const std::string_view& FormattedValues::Texts::operator[](std::uint32_t index) const {
+    return fields_[index].text;
+}
 
 }  // namespace tally

@@ -5,35 +5,37 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 namespace tally {
 
 // Entries of a list found again by their text, in time linear in their number: open addressing
-// over their indices, at most half full so that a search ends soon, 8 bytes or so an entry (a
-// node-based map took 56). The texts are the list's own and are not copied: `textOf(index)`
-// gives an entry's.
+// over their indices, at most three quarters full so that a search ends soon, 8 bytes or so an
+// entry (a node-based map took 56; at most half full, 11). The texts are the list's own and are
+// not copied: `textOf(index)` gives an entry's.
 class IndexTable {
 public:
     // The place for the entry of text `key`: it holds that entry's index plus one, or 0 where
     // there is none yet, for the caller to fill.
     template <class TextOf>
     std::uint32_t& placeFor(std::string_view key, TextOf textOf) {
-        const std::size_t mask = places_.size() - 1;
-        for (std::size_t at = std::hash<std::string_view>()(key) & mask;; at = (at + 1) & mask) {
-            std::uint32_t& place = places_[at];
-            if (place == 0 || textOf(place - 1) == key) {
-                return place;
-            }
-        }
+        return places_[search(key, textOf)];
+    }
+
+    // The index of the entry of text `key`; nothing where there is none.
+    template <class TextOf>
+    std::optional<std::uint32_t> find(std::string_view key, TextOf textOf) const {
+        const std::uint32_t place = places_.empty() ? 0 : places_[search(key, textOf)];
+        return place == 0 ? std::nullopt : std::optional<std::uint32_t>(place - 1);
     }
 
     // Makes room for one entry more than the `count` placed: the table grows and places them
-    // again where it would pass half full.
+    // again where it would pass three quarters full.
     template <class TextOf>
     void makeRoom(std::uint32_t count, TextOf textOf) {
-        if (2 * (std::size_t{count} + 1) <= places_.size()) {
+        if (4 * (std::size_t{count} + 1) <= 3 * places_.size()) {
             return;
         }
         places_.assign(std::max<std::size_t>(64, places_.size() * 2), 0);
@@ -45,6 +47,18 @@ public:
     void clear() { places_ = {}; }
 
 private:
+    // Where the entry of text `key` is, or the empty place where it would go.
+    template <class TextOf>
+    std::size_t search(std::string_view key, TextOf textOf) const {
+        const std::size_t mask = places_.size() - 1;
+        for (std::size_t at = std::hash<std::string_view>()(key) & mask;; at = (at + 1) & mask) {
+            const std::uint32_t place = places_[at];
+            if (place == 0 || textOf(place - 1) == key) {
+                return at;
+            }
+        }
+    }
+
     std::vector<std::uint32_t> places_;
 };
 

@@ -5,7 +5,7 @@
 
 namespace tally {
 
-ParsedField parseField(std::string_view field) {
+ParsedField parseField(std::string_view field, KindArena& arena) {
     const auto colon = field.find(':');
     ParsedField parsed{field.substr(0, colon), true, std::nullopt, nullptr};
     if (auto computed = FieldArithmetic::parse(parsed.name)) {
@@ -13,10 +13,10 @@ ParsedField parseField(std::string_view field) {
         parsed.arithmetic = std::move(computed->arithmetic);
     }
     if (colon != std::string_view::npos) {
-        parsed.kind = parseFieldKind(field.substr(colon + 1));
+        parsed.kind = parseFieldKind(field.substr(colon + 1), arena);
         parsed.valid = parsed.kind != nullptr;
     } else if (parsed.arithmetic) {
-        parsed.kind = decimalKind();
+        parsed.kind = &decimalKind();
     }
     return parsed;
 }

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -23,7 +22,7 @@ struct ParsedField {
     std::optional<FieldArithmetic> arithmetic;
     // How a formatted or computed field shows its number; none for a plain field, which shows its
     // value's text as it stands.
-    std::shared_ptr<const FieldKind> kind;
+    const FieldKind* kind = nullptr;
 
     bool derived() const { return kind != nullptr; }
 
@@ -58,6 +57,7 @@ struct ParsedField {
     }
 };
 
-ParsedField parseField(std::string_view field);
+// The kind is made in `arena`.
+ParsedField parseField(std::string_view field, KindArena& arena);
 
 }  // namespace tally

@@ -10,6 +10,52 @@
 #include "TextLines.h"
 
 namespace tally {
+namespace {
+
+// How many distinct texts of formatted or computed fields `input` holds, told apart by their
+// hashes: FormattedValues reserves a record for each. Where two texts share a hash, the records
+// grow once, which costs a copy and nothing else.
+std::size_t derivedFieldTexts(std::string_view input) {
+    std::vector<std::size_t> seen(64, 0);  // open addressing over hashes; 0 for none
+    std::size_t count = 0;
+    const auto add = [&](std::size_t hash) {
+        hash += hash == 0 ? 1 : 0;
+        for (std::size_t at = hash & (seen.size() - 1);; at = (at + 1) & (seen.size() - 1)) {
+            if (seen[at] == hash) {
+                return false;
+            }
+            if (seen[at] == 0) {
+                seen[at] = hash;
+                return true;
+            }
+        }
+    };
+    const auto derived = [&](std::string_view field) {
+        if (field.find_first_of(":+-*/%") == std::string_view::npos ||
+            !add(std::hash<std::string_view>()(field)) || 4 * ++count < 3 * seen.size()) {
+            return;
+        }
+        std::vector<std::size_t> placed(2 * seen.size(), 0);
+        seen.swap(placed);
+        for (const std::size_t hash : placed) {
+            if (hash != 0) {
+                add(hash);
+            }
+        }
+    };
+    // Line by line where carets are: a field ends with its line.
+    for (std::size_t caret = input.find('^'); caret != std::string_view::npos;
+         caret = input.find('^', caret)) {
+        const std::size_t start = input.find_last_of("\r\n", caret) + 1;  // npos + 1 is 0
+        caret = std::min(input.find_first_of("\r\n", caret), input.size());
+        scanFields(
+            input.substr(start, caret - start), [](std::string_view) {}, derived,
+            [](std::string_view) {});
+    }
+    return count;
+}
+
+}  // namespace
 
 PassTemplate::PassTemplate(std::string_view input, const CounterTable& table,
                            const std::vector<ValueRange>& ranges, std::string_view lineBreak,
@@ -26,6 +72,7 @@ PassTemplate::PassTemplate(std::string_view input, const CounterTable& table,
     const std::size_t literalsBound = (input.size() + 1) * lineBreak.size();
     literals_.reserve(literalsBound);
     pieces_.reserve(carets / 2 + literalsBound / kLongestLiteral + 2);
+    formatted_.reserve(derivedFieldTexts(input));
     if (lineBreak == "\n" && input.find('\r') == std::string_view::npos) {
         addPlainLines(input, sources);
     } else {
@@ -40,7 +87,11 @@ void PassTemplate::addLine(std::string_view line, const Sources& sources,
     scanFields(
         line, [&](std::string_view text) { addLiteral(text); },
         [&](std::string_view field) { addField(field, sources); },
-        [&](std::string_view) { addPiece(unboundedSlot()); });
+        // A slot of its own rather than literal text: a template of lone carets would otherwise
+        // take 23 bytes of literal text for each of them.
+        [&](std::string_view) {
+            addSlotPiece(unboundedSlot_, {kFixedText, kUnboundedFieldError.size()});
+        });
     addLiteral(lineBreak);
     ++lineCount_;
 }
@@ -76,19 +127,24 @@ void PassTemplate::addPlainLines(std::string_view input, const Sources& sources)
 void PassTemplate::addLiteral(std::string_view text) {
     literals_.append(text);
     while (!text.empty()) {
-        if (pieces_.empty() || pieces_.back().literal == kLongestLiteral) {
+        if (pieces_.empty() || (pieces_.back().literal & kLongestLiteral) == kLongestLiteral) {
             pieces_.push_back({kNoField, 0});
         }
         Piece& last = pieces_.back();
-        const std::size_t taken = std::min(text.size(), kLongestLiteral - last.literal);
-        last.literal = static_cast<std::uint16_t>(last.literal + taken);
-        longestLiteral_ = std::max<std::size_t>(longestLiteral_, last.literal);
+        const std::size_t size = last.literal & kLongestLiteral;
+        const std::size_t taken = std::min(text.size(), kLongestLiteral - size);
+        last.literal = static_cast<std::uint16_t>(last.literal + taken);  // the flag stays
+        longestLiteral_ = std::max(longestLiteral_, size + taken);
         text.remove_prefix(taken);
     }
 }
 
 void PassTemplate::addField(std::string_view field, const Sources& sources) {
-    const ParsedField parsed = parseField(field);
+    if (const auto known = formatted_.reuse(field)) {
+        addPiece(*known, true);
+        return;
+    }
+    const ParsedField parsed = parseField(field, formatted_.kinds());
     const auto index = parsed.valid ? sources.table.indexOf(parsed.name) : std::nullopt;
     if (!index) {
         return;
@@ -96,43 +152,31 @@ void PassTemplate::addField(std::string_view field, const Sources& sources) {
     const auto position = static_cast<std::uint32_t>(*index);
     const ValueRange& numbers = sources.ranges[position];
     if (!parsed.derived()) {
-        addPiece(slotFor(position, kPlainValue, decimalKind()->sizeBound(numbers)));
+        if (position >= plainSlots_.size()) {
+            plainSlots_.resize(position + 1, 0);
+        }
+        addSlotPiece(plainSlots_[position], {position, decimalKind().sizeBound(numbers)});
         return;
     }
     const std::size_t bound = parsed.sizeBound(numbers);
-    addPiece(slotFor(position, formatted_.add(position, parsed, field, bound), bound));
+    addPiece(formatted_.add(position, parsed, field, bound), true);
 }
 
-void PassTemplate::addPiece(std::uint32_t slot) {
-    ++slots_[slot].fields;
-    if (slot >= kWideSlot) {
-        wideSlots_.push_back(slot);
+void PassTemplate::addPiece(std::uint32_t field, bool formatted) {
+    if (field >= kWideField) {
+        wideFields_.push_back(field);
     }
-    pieces_.push_back({static_cast<std::uint16_t>(std::min<std::uint32_t>(slot, kWideSlot)), 0});
+    pieces_.push_back({static_cast<std::uint16_t>(std::min<std::uint32_t>(field, kWideField)),
+                       formatted ? kFormatted : std::uint16_t{0}});
 }
 
-std::uint32_t PassTemplate::unboundedSlot() {
-    // A slot of its own rather than literal text: a template of lone carets would otherwise take
-    // 23 bytes of literal text for each of them.
-    return slotOnce(unboundedSlot_, {kFixedText, kPlainValue, kUnboundedFieldError.size()});
-}
-
-std::uint32_t PassTemplate::slotFor(std::uint32_t position, std::uint32_t formatted,
-                                    std::size_t bound) {
-    std::vector<std::uint32_t>& made = formatted == kPlainValue ? plainSlots_ : formattedSlots_;
-    const std::uint32_t at = formatted == kPlainValue ? position : formatted;
-    if (at >= made.size()) {
-        made.resize(at + 1, 0);
-    }
-    return slotOnce(made[at], {position, formatted, bound});
-}
-
-std::uint32_t PassTemplate::slotOnce(std::uint32_t& made, const Slot& slot) {
+void PassTemplate::addSlotPiece(std::uint32_t& made, const Slot& slot) {
     if (made == 0) {
         slots_.push_back(slot);
         made = static_cast<std::uint32_t>(slots_.size());
     }
-    return made - 1;
+    ++slots_[made - 1].fields;
+    addPiece(made - 1, false);
 }
 
 void PassTemplate::bind(const std::vector<const FieldValue*>& values,
@@ -144,8 +188,6 @@ void PassTemplate::bind(const std::vector<const FieldValue*>& values,
     for (const Slot& slot : slots_) {
         if (slot.position == kFixedText) {
             shown_.push_back({&unboundedText, false});
-        } else if (slot.formatted != kPlainValue) {
-            shown_.push_back({&formatted_.text(slot.formatted), false});
         } else {
             shown_.push_back({&values[slot.position]->text,
                               slot.position < counting.size() && counting[slot.position]});
@@ -155,19 +197,23 @@ void PassTemplate::bind(const std::vector<const FieldValue*>& values,
 
 void PassTemplate::expandInto(ChunkedOutput& output) const {
     const char* literal = literals_.data();
-    const std::uint32_t* wide = wideSlots_.data();
+    const std::uint32_t* wide = wideFields_.data();
+    const FormattedValues::Texts formatted = formatted_.texts();
     for (const Piece piece : pieces_) {
-        if (piece.slot != kNoField) {
-            const std::string_view text = *shown_[slotOf(piece, wide)].text;
+        if (piece.field != kNoField) {
+            const std::uint32_t field = fieldOf(piece, wide);
+            const std::string_view text =
+                (piece.literal & kFormatted) != 0 ? formatted[field] : *shown_[field].text;
             output.commit(copyPadded(output.room(text.size()), text.data(), text.size()));
         }
-        output.commit(copyPadded(output.room(piece.literal), literal, piece.literal));
-        literal += piece.literal;
+        const std::size_t size = piece.literal & kLongestLiteral;
+        output.commit(copyPadded(output.room(size), literal, size));
+        literal += size;
     }
 }
 
 std::uint64_t PassTemplate::passSize() const {
-    std::uint64_t size = literalBytes_;
+    std::uint64_t size = literalBytes_ + formatted_.passBytes();
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         size += slots_[i].fields * shown_[i].text->size();
     }
@@ -179,15 +225,12 @@ std::size_t PassTemplate::slotBound(const Slot& slot,
     if (slot.position == kFixedText) {
         return slot.bound;
     }
-    // A counter shows its start's own text («007»), its text before the run; a formatted field
-    // shows it only where it is no number, and then no other.
-    const FieldValue& value = *values[slot.position];
-    return slot.formatted != kPlainValue && value.number ? slot.bound
-                                                         : std::max(value.text.size(), slot.bound);
+    // A counter shows its start's own text («007»), its text before the run.
+    return std::max(values[slot.position]->text.size(), slot.bound);
 }
 
 std::size_t PassTemplate::sizeBound(const std::vector<const FieldValue*>& values) const {
-    std::size_t size = literalBytes_;
+    std::size_t size = literalBytes_ + formatted_.passBound(values);
     for (const Slot& slot : slots_) {
         size += slot.fields * slotBound(slot, values);
     }
@@ -195,7 +238,7 @@ std::size_t PassTemplate::sizeBound(const std::vector<const FieldValue*>& values
 }
 
 std::size_t PassTemplate::largestPiece(const std::vector<const FieldValue*>& values) const {
-    std::size_t largest = longestLiteral_;
+    std::size_t largest = std::max(longestLiteral_, formatted_.widestText(values));
     for (const Slot& slot : slots_) {
         largest = std::max(largest, slotBound(slot, values));
     }

@@ -19,11 +19,11 @@ namespace tally {
 class CounterTable;
 
 // The template lines of one pass resolved once against a counter table: literal text, and the
-// fields as slots, one for each distinct thing a field shows (a table position, or a formatted
-// value of one). Each pass is then a few copies. Literal text runs on across line ends (each
-// line ends with the line break), and a piece of the template takes 4 bytes, so the template
-// costs at most about twice its own size whatever its number of lines or fields. Valid while no
-// entry is added to or removed from the table; a run only replaces entries in place.
+// fields, each showing a slot (a table position's value as it stands, or a fixed text) or a
+// formatted value of FormattedValues. Each pass is then a few copies. Literal text runs on across
+// line ends (each line ends with the line break), and a piece of the template takes 4 bytes, so the
+// template costs at most about twice its own size whatever its number of lines or fields. Valid
+// while no entry is added to or removed from the table; a run only replaces entries in place.
 class PassTemplate {
 public:
     // `ranges` holds the numbers each table position may hold (RunCounters::valueRanges()),
@@ -41,35 +41,15 @@ public:
     // points elsewhere.
     void bind(const std::vector<const FieldValue*>& values, const std::vector<bool>& counting = {});
 
-    // Writes `passes` passes at `out`, where pass i shows each counting value with its last
-    // digit raised by i: one pass, or the passes of as many steps while every counting value is
-    // decimal and none of those steps carries. `out` has room for sizeBound() bytes a pass and
-    // kCopyPadding more that may be overwritten.
-    char* expand(char* out, std::int32_t passes = 1) const {
-        const Piece* const begin = pieces_.data();
-        const Piece* const end = begin + pieces_.size();
-        const Shown* const shown = shown_.data();
-        for (std::int32_t raise = 0; raise < passes; ++raise) {
-            const char* literal = literals_.data();
-            const std::uint32_t* wide = wideSlots_.data();
-            for (const Piece* piece = begin; piece != end; ++piece) {
-                if (piece->slot != kNoField) {
-                    const Shown& field = shown[slotOf(*piece, wide)];
-                    const std::string_view text = *field.text;
-                    if (field.counts) {
-                        // A counting value is no longer than the padding (RunCounters).
-                        std::memcpy(out, text.data(), kCopyPadding);
-                        out += text.size();
-                        out[-1] = static_cast<char>(text.back() + raise);
-                    } else {
-                        out = copyPadded(out, text.data(), text.size());
-                    }
-                }
-                out = copyPadded(out, literal, piece->literal);
-                literal += piece->literal;
-            }
-        }
-        return out;
+    // Writes one pass at `out`, which has room for sizeBound() bytes and kCopyPadding more that
+    // may be overwritten.
+    char* expand(char* out) const { return expandPasses<true>(out, 1); }
+
+    // expand() where no field shows a formatted value, the most runs: `passes` passes, where
+    // pass i shows each counting value with its last digit raised by i. These are the passes of
+    // as many steps while every counting value is decimal and none of those steps carries.
+    char* expandPlain(char* out, std::int32_t passes = 1) const {
+        return expandPasses<false>(out, passes);
     }
 
     // Writes one pass a piece at a time, for a pass that does not fit a chunk.
@@ -86,33 +66,80 @@ public:
     std::size_t largestPiece(const std::vector<const FieldValue*>& values) const;
 
 private:
-    // A field's slot (or kNoField), then literal text. A slot past kWideSlot is written as
-    // kWideSlot and kept in wideSlots_, in the order of the pieces.
+    // A field (or kNoField), then literal text. The field is a slot's index, or a formatted
+    // value's where kFormatted is set in `literal`; one past kWideField is written as kWideField
+    // and kept in wideFields_, in the order of the pieces. Where no field is formatted, `literal`
+    // is the literal's size as it stands, and a decade's passes read it so.
     struct Piece {
-        std::uint16_t slot;
+        std::uint16_t field;
         std::uint16_t literal;
     };
     static constexpr std::uint16_t kNoField = UINT16_MAX;
-    static constexpr std::uint16_t kWideSlot = UINT16_MAX - 1;
-    static constexpr std::size_t kLongestLiteral = UINT16_MAX;
+    static constexpr std::uint16_t kWideField = UINT16_MAX - 1;
+    static constexpr std::uint16_t kFormatted = 0x8000;
+    static constexpr std::size_t kLongestLiteral = kFormatted - 1;
+
+    std::uint32_t fieldOf(const Piece piece, const std::uint32_t*& wide) const {
+        return piece.field == kWideField ? *wide++ : piece.field;
+    }
 
     // The position of a slot that shows a fixed text, the unbounded-field text.
     static constexpr std::uint32_t kFixedText = UINT32_MAX;
 
-    // The formatted value of a slot that shows a table position's value as it stands.
-    static constexpr std::uint32_t kPlainValue = UINT32_MAX;
-
-    // What a slot shows: a table position's value, a formatted value of it (by its index in
-    // FormattedValues), or a fixed text.
+    // What a slot shows: a table position's value as it stands, or a fixed text.
     struct Slot {
         std::uint32_t position;
-        std::uint32_t formatted;   // kPlainValue for the plain value
         std::size_t bound;         // its widest for a number in the position's range
         std::uint64_t fields = 0;  // how many fields of a pass show it
     };
 
-    std::uint32_t slotOf(const Piece piece, const std::uint32_t*& wide) const {
-        return piece.slot == kWideSlot ? *wide++ : piece.slot;
+    // As bound: what each slot shows, and whether it counts up by one a pass.
+    struct Shown {
+        const std::string_view* text;
+        bool counts;
+    };
+
+    // The passes of expand() and expandPlain(): without `withFormatted`, every field shows a
+    // slot and no piece is marked kFormatted, so none is asked. Counting to 3,000,000 takes
+    // 196 M instructions where asking each field took 211 M (callgrind).
+    template <bool withFormatted>
+    char* expandPasses(char* out, std::int32_t passes) const {
+        const Piece* const begin = pieces_.data();
+        const Piece* const end = begin + pieces_.size();
+        const Shown* const shown = shown_.data();
+        const FormattedValues::Texts formatted = formatted_.texts();
+        for (std::int32_t raise = 0; raise < passes; ++raise) {
+            const char* literal = literals_.data();
+            const std::uint32_t* wide = wideFields_.data();
+            for (const Piece* piece = begin; piece != end; ++piece) {
+                if (piece->field != kNoField) {
+                    const std::uint32_t field = fieldOf(*piece, wide);
+                    if (withFormatted && (piece->literal & kFormatted) != 0) {
+                        const std::string_view text = formatted[field];
+                        out = copyPadded(out, text.data(), text.size());
+                    } else {
+                        out = copySlot(out, shown[field], raise);
+                    }
+                }
+                const std::size_t size =
+                    withFormatted ? piece->literal & kLongestLiteral : piece->literal;
+                out = copyPadded(out, literal, size);
+                literal += size;
+            }
+        }
+        return out;
+    }
+
+    static char* copySlot(char* out, const Shown& slot, std::int32_t raise) {
+        const std::string_view text = *slot.text;
+        if (!slot.counts) {
+            return copyPadded(out, text.data(), text.size());
+        }
+        // A counting value is no longer than the padding (RunCounters).
+        std::memcpy(out, text.data(), kCopyPadding);
+        out += text.size();
+        out[-1] = static_cast<char>(text.back() + raise);
+        return out;
     }
 
     // What the template is resolved against while it is made.
@@ -125,28 +152,18 @@ private:
     void addPlainLines(std::string_view input, const Sources& sources);
     void addLiteral(std::string_view text);
     void addField(std::string_view field, const Sources& sources);
-    void addPiece(std::uint32_t slot);
-    std::uint32_t unboundedSlot();
-    std::uint32_t slotFor(std::uint32_t position, std::uint32_t formatted, std::size_t bound);
-    // The slot `made` names (plus one), made from `slot` where it names none yet.
-    std::uint32_t slotOnce(std::uint32_t& made, const Slot& slot);
+    void addPiece(std::uint32_t field, bool formatted);
+    void addSlotPiece(std::uint32_t& made, const Slot& slot);
     std::size_t slotBound(const Slot& slot, const std::vector<const FieldValue*>& values) const;
 
     PaddedText literals_;
     std::vector<Piece> pieces_;
-    std::vector<std::uint32_t> wideSlots_;
+    std::vector<std::uint32_t> wideFields_;
     std::vector<Slot> slots_;
     FormattedValues& formatted_;  // which the template's derived fields are added to
-    // The slots made so far, plus one (0 for none yet): by table position for plain values, by
-    // formatted value for the others.
+    // The slots made so far, plus one (0 for none yet): by table position, and the fixed text's.
     std::vector<std::uint32_t> plainSlots_;
-    std::vector<std::uint32_t> formattedSlots_;
     std::uint32_t unboundedSlot_ = 0;
-    // As bound: what each slot shows, and whether it counts up by one a pass.
-    struct Shown {
-        const std::string_view* text;
-        bool counts;
-    };
     std::vector<Shown> shown_;
     std::uint64_t literalBytes_ = 0;
     std::size_t longestLiteral_ = 0;

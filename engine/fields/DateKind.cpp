@@ -182,8 +182,14 @@ std::pair<std::size_t, std::size_t> widthsOf(char conversion) {
 class DateKind : public FieldKind {
 public:
     // `pattern` is one that forEachPiece() walks to its end.
-    DateKind(const FormatHead& head, const Date& start, char unit, std::string_view pattern)
-        : head_(head), start_(start), startDay_(daysOf(start)), unit_(unit), pattern_(pattern) {
+    // `pattern` is kept in `arena`.
+    DateKind(const FormatHead& head, const Date& start, char unit, std::string_view pattern,
+             KindArena& arena)
+        : head_(head),
+          start_(start),
+          startDay_(daysOf(start)),
+          unit_(unit),
+          pattern_(arena.keep(pattern)) {
         forEachPiece(pattern_, [&](char conversion, std::string_view text) {
             const auto [narrowest, widest] = conversion == '\0'
                                                  ? std::pair{characterCount(text), text.size()}
@@ -246,7 +252,8 @@ public:
             return false;
         }
         pairBefore(end - dayEnd_, day);
-        for (const auto& [conversion, endAt] : weekdayPlaces_) {
+        for (std::size_t place = 0; place < weekdayPlaceCount_; ++place) {
+            const auto& [conversion, endAt] = weekdayPlaces_[place];
             weekdayBefore(end - endAt, conversion, startDay_ + value * (unit_ == 'w' ? 7 : 1));
         }
         return true;
@@ -357,12 +364,12 @@ private:
             } else if (conversion == 'd') {
                 dayEnd_ = rest;
             } else if (showsTheDay) {
-                weekdayPlaces_.emplace_back(conversion, rest);
+                weekdayPlaces_[weekdayPlaceCount_++] = {conversion, rest};
             }
         });
         if (refused) {
             dayEnd_ = monthEnd_ = yearEnd_ = kNoDay;
-            weekdayPlaces_.clear();
+            weekdayPlaceCount_ = 0;
         }
     }
 
@@ -370,7 +377,7 @@ private:
     Date start_;
     std::int64_t startDay_;
     char unit_;
-    std::string pattern_;
+    std::string_view pattern_;
     std::size_t fewestChars_ = 0;
     std::size_t mostBytes_ = 0;
     std::size_t literalExtra_ = 0;  // bytes of the literal text past its characters
@@ -381,7 +388,8 @@ private:
     std::size_t dayEnd_ = kNoDay;
     std::size_t monthEnd_ = kNoDay;  // %m and %Y, where they show the month's length
     std::size_t yearEnd_ = kNoDay;
-    std::vector<std::pair<char, std::size_t>> weekdayPlaces_;
+    std::array<std::pair<char, std::size_t>, kMostWeekdayPlaces> weekdayPlaces_{};
+    std::size_t weekdayPlaceCount_ = 0;
 };
 
 // Whether `text` starts with digits and dashes as "YYYY-MM-DD" has them.
@@ -425,7 +433,7 @@ std::optional<FormatHead> takeDateHead(std::string_view& format) {
     return head;
 }
 
-KindParse parseDateKind(std::string_view format) {
+KindParse parseDateKind(std::string_view format, KindArena& arena) {
     const auto head = takeDateHead(format);
     if (!head || !hasDateShape(format)) {
         return {};
@@ -448,7 +456,7 @@ KindParse parseDateKind(std::string_view format) {
     if (!forEachPiece(pattern, [](char, std::string_view) {})) {
         return {};
     }
-    return {std::make_shared<DateKind>(*head, *start, unit, pattern), {}};
+    return {arena.make<DateKind>(*head, *start, unit, pattern, arena), {}};
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "KindArena.h"
 #include "PaddedText.h"
 #include "ValueRange.h"
 
@@ -25,11 +25,9 @@ inline void checkWithin([[maybe_unused]] std::string_view text,
 // How a field shows a number: the FORMAT of «^NAME:FORMAT^», or plain decimal for a computed
 // field without one. Each kind parses its own format text and writes its own text; the run, the
 // plain ExpandLine and the explanations only call it through this interface. README.md beside
-// this file says what a new kind takes.
+// this file says what a new kind takes. Kinds live in a KindArena, which never destroys them.
 class FieldKind {
 public:
-    virtual ~FieldKind() = default;
-
     // The most bytes write() gives for a value in `values`: the room the run reserves for the
     // field, so it follows the values, not the widest the format could be.
     virtual std::size_t sizeBound(const ValueRange& values) const = 0;
@@ -58,12 +56,15 @@ public:
         checkWithin(written, room.data(), end);
         return std::string(written);
     }
+
+protected:
+    ~FieldKind() = default;
 };
 
 // What a kind's parse answers of a format: the kind; or, where the format is its own but cannot
 // be taken, why ("there is no date 2023-02-29"); or neither, where the format is not its own.
 struct KindParse {
-    std::shared_ptr<const FieldKind> kind;
+    const FieldKind* kind = nullptr;
     std::string fault;
 };
 
@@ -71,7 +72,8 @@ struct KindParse {
 // it shows, from which the command line's help is made and against which the manual pages and
 // the README are checked.
 struct KindRow {
-    KindParse (*parse)(std::string_view format);
+    // The kind is made in `arena`.
+    KindParse (*parse)(std::string_view format, KindArena& arena);
     std::string_view example;
     std::string_view help;
 };
@@ -79,14 +81,14 @@ struct KindRow {
 // Every kind's row, in the order the help lists them.
 const std::vector<const KindRow*>& fieldKinds();
 
-// The kind `format` belongs to, or why it belongs to none: a kind's own word, or "'3z' is not
-// a format".
-KindParse parseFormat(std::string_view format);
+// The kind `format` belongs to, made in `arena`, or why it belongs to none: a kind's own word,
+// or "'3z' is not a format".
+KindParse parseFormat(std::string_view format, KindArena& arena);
 
-// The kind whose grammar `format` belongs to; nothing where it belongs to none.
-std::shared_ptr<const FieldKind> parseFieldKind(std::string_view format);
+// The kind whose grammar `format` belongs to, made in `arena`; none where it belongs to none.
+const FieldKind* parseFieldKind(std::string_view format, KindArena& arena);
 
 // Plain decimal, the kind of a computed field without a format, and the text of a counter.
-const std::shared_ptr<const FieldKind>& decimalKind();
+const FieldKind& decimalKind();
 
 }  // namespace tally

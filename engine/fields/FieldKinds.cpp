@@ -28,9 +28,9 @@ namespace {
 
 // The answer of the kind that knows `format` as its own; neither a kind nor a fault where none
 // does.
-KindParse ownersAnswer(std::string_view format) {
+KindParse ownersAnswer(std::string_view format, KindArena& arena) {
     for (const KindRow* row : fieldKinds()) {
-        KindParse answer = row->parse(format);
+        KindParse answer = row->parse(format, arena);
         if (answer.kind || !answer.fault.empty()) {
             return answer;
         }
@@ -40,20 +40,21 @@ KindParse ownersAnswer(std::string_view format) {
 
 }  // namespace
 
-KindParse parseFormat(std::string_view format) {
-    KindParse answer = ownersAnswer(format);
+KindParse parseFormat(std::string_view format, KindArena& arena) {
+    KindParse answer = ownersAnswer(format, arena);
     if (!answer.kind && answer.fault.empty()) {
         answer.fault = std::string("'").append(format).append("' is not a format");
     }
     return answer;
 }
 
-std::shared_ptr<const FieldKind> parseFieldKind(std::string_view format) {
-    return ownersAnswer(format).kind;
+const FieldKind* parseFieldKind(std::string_view format, KindArena& arena) {
+    return ownersAnswer(format, arena).kind;
 }
 
-const std::shared_ptr<const FieldKind>& decimalKind() {
-    static const std::shared_ptr<const FieldKind> decimal = kPlainDecimal.parse({}).kind;
+const FieldKind& decimalKind() {
+    static KindArena arena;
+    static const FieldKind& decimal = *kPlainDecimal.parse({}, arena).kind;
     return decimal;
 }
 

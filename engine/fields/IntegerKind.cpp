@@ -71,12 +71,12 @@ private:
     bool alternate_;
 };
 
-KindParse parseIntegerKind(std::string_view format) {
+KindParse parseIntegerKind(std::string_view format, KindArena& arena) {
     const auto head = FormatHead::parse(format);
     const char type = format.empty() ? 'd' : format.front();
     const bool typed =
         format.size() <= 1 && std::string_view("dxXob").find(type) != std::string_view::npos;
-    return {head && typed ? std::make_shared<IntegerKind>(*head, type) : nullptr, {}};
+    return {head && typed ? arena.make<IntegerKind>(*head, type) : nullptr, {}};
 }
 
 }  // namespace

@@ -37,13 +37,13 @@ private:
     char first_;
 };
 
-KindParse parseLetterKind(std::string_view format) {
+KindParse parseLetterKind(std::string_view format, KindArena& arena) {
     const auto head = FormatHead::parse(format);
     if (!head || head->alternate || head->zero || format.size() != 1 ||
         (format.front() != 'a' && format.front() != 'A')) {
         return {};
     }
-    return {std::make_shared<LetterKind>(*head, format.front()), {}};
+    return {arena.make<LetterKind>(*head, format.front()), {}};
 }
 
 }  // namespace

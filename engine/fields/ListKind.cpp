@@ -17,38 +17,29 @@ namespace {
 
 class ListKind : public FieldKind {
 public:
-    // The items are kept end to end in one text, each known by where it starts, so that a list
-    // costs little more than its own text however short its items; they are padded as they are
-    // shown (kept padded, a width of 9999 in a four-byte fill would make every item 40 KB). The
-    // starts and the text share one block, one allocation where a vector of each and a text of
-    // their own took three: 70,000 one-item lists take 139 bytes less each.
-    ListKind(const FormatHead& head, std::string_view inside)
-        : head_(head),
-          count_(static_cast<std::uint32_t>(std::count(inside.begin(), inside.end(), ',')) + 1) {
-        while (shift_ > 0 && !blocksFit(inside)) {
-            --shift_;
-        }
-        // The block: an anchor for each block of items (32 bits each), then each item's start
-        // from its anchor (16 bits each), then the items' text and kCopyPadding bytes.
-        const std::size_t anchorBytes = ((count_ >> shift_) + 1) * sizeof(std::uint32_t);
-        const std::size_t offsetBytes = (std::size_t{count_} + 1) * sizeof(std::uint16_t);
-        const std::size_t textSize = inside.size() + 1 - count_;
-        block_ = std::make_unique_for_overwrite<char[]>(anchorBytes + offsetBytes + textSize +
-                                                        kCopyPadding);
-        char* const offsets = block_.get() + anchorBytes;
-        char* const text = offsets + offsetBytes;
-        offsets_ = offsets;
-        text_ = text;
+    // The items stay in the text between the brackets, commas and all, kept in `arena` (a run's
+    // template lends it), each known by where it starts; they are padded as they are shown
+    // (kept padded, a width of 9999 in a four-byte fill would make every item 40 KB). The
+    // starts follow the kind in the arena, roomFor(inside) bytes.
+    ListKind(const FormatHead& head, std::string_view inside, KindArena& arena)
+        : head_(head), count_(countOf(inside)), shift_(shiftFor(inside)) {
+        char* const offsets = reinterpret_cast<char*>(this + 1);
         std::size_t anchor = 0;
         forEachStart(inside, [&](std::size_t index, std::size_t start) {
             if ((index & blockMask()) == 0) {
                 anchor = start;
-                store<std::uint32_t>(block_.get(), index >> shift_, anchor);
+                store<std::uint32_t>(offsets + offsetBytes(), index >> shift_, anchor);
             }
             store<std::uint16_t>(offsets, index, start - anchor);
         });
-        std::fill_n(std::remove_copy(inside.begin(), inside.end(), text, ','), kCopyPadding, '\0');
+        text_ = arena.keep(inside).data();
         unpadded_ = head_.width == 0 || isEveryItemWide();
+    }
+
+    // The bytes of the starts: each item's from its block's anchor (16 bits each), then an
+    // anchor for each block of items (32 bits each).
+    static std::size_t roomFor(std::string_view inside) {
+        return startBytes(countOf(inside), shiftFor(inside));
     }
 
     // The widest item the values can pick: every item once the values are as many.
@@ -105,20 +96,45 @@ private:
         return number;
     }
 
-    std::size_t startOf(std::size_t index) const {
-        return load<std::uint32_t>(block_.get(), index >> shift_) +
-               load<std::uint16_t>(offsets_, index);
+    static std::uint32_t countOf(std::string_view inside) {
+        return static_cast<std::uint32_t>(std::count(inside.begin(), inside.end(), ',')) + 1;
     }
 
+    // As many items a block as keep every start within 16 bits of its block's first.
+    static std::uint8_t shiftFor(std::string_view inside) {
+        std::uint8_t shift = kWidestShift;
+        while (shift > 0 && !blocksFit(inside, shift)) {
+            --shift;
+        }
+        return shift;
+    }
+
+    static std::size_t startBytes(std::uint32_t count, std::uint8_t shift) {
+        return (std::size_t{count} + 1) * sizeof(std::uint16_t) +
+               ((count >> shift) + 1) * sizeof(std::uint32_t);
+    }
+
+    std::size_t offsetBytes() const { return (std::size_t{count_} + 1) * sizeof(std::uint16_t); }
+
+    // The starts follow the kind, in the room the arena made with it.
+    const char* offsets() const { return reinterpret_cast<const char*>(this + 1); }
+
+    std::size_t startOf(std::size_t index) const {
+        return load<std::uint32_t>(offsets() + offsetBytes(), index >> shift_) +
+               load<std::uint16_t>(offsets(), index);
+    }
+
+    // An item ends before the comma that the next starts after.
     std::string_view itemAt(std::size_t index) const {
         const std::size_t start = startOf(index);
-        return {text_ + start, startOf(index + 1) - start};
+        return {text_ + start, startOf(index + 1) - 1 - start};
     }
 
     std::size_t blockMask() const { return (std::size_t{1} << shift_) - 1; }
+    static constexpr std::uint8_t kWidestShift = 4;
 
-    // Calls `visit(index, start)` with where each item starts in the text without commas, then
-    // with index count_ and the end of the last.
+    // Calls `visit(index, start)` with where each item starts, then with index count_ and one
+    // past the end of the last, as if a comma followed it.
     template <class Visit>
     static void forEachStart(std::string_view inside, Visit visit) {
         std::size_t index = 0;
@@ -126,17 +142,18 @@ private:
         for (std::size_t comma = inside.find(','); comma != std::string_view::npos;
              comma = inside.find(',', comma + 1)) {
             ++index;
-            visit(index, comma + 1 - index);  // less the commas before it, which go
+            visit(index, comma + 1);
         }
-        visit(index + 1, inside.size() - index);
+        visit(index + 1, inside.size() + 1);
     }
 
-    // Whether each start lies within 16 bits of its block's first.
-    bool blocksFit(std::string_view inside) const {
+    // Whether each start lies within 16 bits of the first of its block of 2^shift items.
+    static bool blocksFit(std::string_view inside, std::uint8_t shift) {
+        const std::size_t mask = (std::size_t{1} << shift) - 1;
         bool fit = true;
         std::size_t anchor = 0;
         forEachStart(inside, [&](std::size_t index, std::size_t start) {
-            anchor = (index & blockMask()) == 0 ? start : anchor;
+            anchor = (index & mask) == 0 ? start : anchor;
             fit = fit && start - anchor <= UINT16_MAX;
         });
         return fit;
@@ -158,16 +175,12 @@ private:
     // little more than two bytes an item beside its text (four, as one offset each, made the
     // set-up of a list of letters take 4.5 times its template); a block is as few items as keep
     // within 16 bits.
-    std::uint8_t shift_ = 4;
+    std::uint8_t shift_;
     bool unpadded_ = true;  // no item needs padding
-    std::unique_ptr<char[]> block_;
-    // Where the items' starts and their text begin in the block, kept rather than worked out
-    // each pass: the list row takes 372 M instructions for 1,000,000 passes, 377 M without.
-    const char* offsets_ = nullptr;
     const char* text_ = nullptr;
 };
 
-KindParse parseListKind(std::string_view format) {
+KindParse parseListKind(std::string_view format, KindArena& arena) {
     const auto head = FormatHead::parseText(format);
     if (!head || format.size() < 2 || format.front() != '[' || format.back() != ']' ||
         format.size() > UINT32_MAX) {
@@ -177,7 +190,7 @@ KindParse parseListKind(std::string_view format) {
     if (inside.find(']') != std::string_view::npos) {
         return {};
     }
-    return {std::make_shared<ListKind>(*head, inside), {}};
+    return {arena.makeWithRoom<ListKind>(ListKind::roomFor(inside), *head, inside, arena), {}};
 }
 
 }  // namespace

@@ -76,12 +76,12 @@ private:
     }
 };
 
-KindParse parseRomanKind(std::string_view format) {
+KindParse parseRomanKind(std::string_view format, KindArena& arena) {
     const auto head = FormatHead::parseText(format);
     if (!head || (format != "R" && format != "r")) {
         return {};
     }
-    return {std::make_shared<RomanKind>(*head, format == "r"), {}};
+    return {arena.make<RomanKind>(*head, format == "r"), {}};
 }
 
 }  // namespace

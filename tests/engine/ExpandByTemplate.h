@@ -33,7 +33,7 @@ inline std::string expandByTemplate(std::string_view line, const CounterTable& t
     for (const FieldValue& value : values) {
         slots.push_back(&value);
     }
-    FormattedValues formatted;
+    FormattedValues formatted(line);
     PassTemplate resolved(line, table, ranges, "", formatted);
     resolved.bind(slots);
     formatted.update(slots);

@@ -25,7 +25,8 @@ class Format : public testing::TestWithParam<FormatCase> {};
 // Each text is written into exactly the bound of its value, so a sanitizer build catches a bound
 // that is too small.
 TEST_P(Format, WritesWhatPythonWrites) {
-    const auto kind = parseFieldKind(GetParam().format);
+    KindArena arena;
+    const FieldKind* const kind = parseFieldKind(GetParam().format, arena);
     ASSERT_NE(kind, nullptr);
     EXPECT_EQ(kind->text(GetParam().value), GetParam().expected);
     EXPECT_EQ(kind->sizeBound(ValueRange::of(GetParam().value)), GetParam().expected.size());
@@ -71,7 +72,10 @@ struct InvalidCase {
 
 class InvalidFormat : public testing::TestWithParam<InvalidCase> {};
 
-TEST_P(InvalidFormat, IsRefused) { EXPECT_EQ(parseFieldKind(GetParam().format), nullptr); }
+TEST_P(InvalidFormat, IsRefused) {
+    KindArena arena;
+    EXPECT_EQ(parseFieldKind(GetParam().format, arena), nullptr);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Specs, InvalidFormat,
@@ -87,13 +91,14 @@ INSTANTIATE_TEST_SUITE_P(
 // can give: held to the plain rule on random values about 0 and the 32-bit edges.
 TEST(ListKind, PicksTheItemOfTheValueModTheCount) {
     std::mt19937_64 random(20261216);
+    KindArena arena;
     for (std::int64_t count = 1; count <= 40; ++count) {
         std::string format = "[";
         for (std::int64_t item = 0; item < count; ++item) {
             format += item > 0 ? "," : "";
             format += std::to_string(item);
         }
-        const auto kind = parseFieldKind(format + "]");
+        const FieldKind* const kind = parseFieldKind(format + "]", arena);
         ASSERT_NE(kind, nullptr);
         const std::int64_t edges[] = {0, INT32_MAX, UINT32_MAX, INT64_MAX - 100, INT64_MIN + 100};
         for (int round = 0; round < 2000; ++round) {
@@ -109,6 +114,7 @@ TEST(ListKind, PicksTheItemOfTheValueModTheCount) {
 // among them, must make the blocks smaller, not wrap.
 TEST(ListKind, FindsItemsOfAnyLength) {
     const std::size_t lengths[] = {0, 1, 5000, 4096, 70000, 3, 65535, 65536, 2, 0};
+    KindArena arena;
     for (std::size_t shift = 0; shift < std::size(lengths); ++shift) {
         std::vector<std::string> items;
         std::string format = "[";
@@ -118,11 +124,32 @@ TEST(ListKind, FindsItemsOfAnyLength) {
             format += n > 0 ? "," : "";
             format += items.back();
         }
-        const auto kind = parseFieldKind(format + "]");
+        const FieldKind* const kind = parseFieldKind(format + "]", arena);
         ASSERT_NE(kind, nullptr);
         for (std::size_t n = 0; n < items.size(); ++n) {
             ASSERT_EQ(kind->text(static_cast<std::int64_t>(n)), items[n]) << shift << ", " << n;
         }
+    }
+}
+
+// A run lends its template to its kinds: a text in it is kept where it stands while the padding a
+// copy may read past its end follows it there, and copied where it does not.
+TEST(KindArena, KeepsWhatItsLenderHoldsWithTheRoomAfterIt) {
+    const std::string lender(24 + kCopyPadding, 'x');
+    const std::string elsewhere(8, 'y');
+    struct Case {
+        std::string_view text;
+        bool lent;
+    };
+    const std::string_view whole = lender;
+    KindArena arena(lender);
+    for (const auto& [text, lent] :
+         {Case{whole.substr(0, 24), true}, Case{whole.substr(10, 0), true},
+          Case{whole.substr(0, 25), false}, Case{whole.substr(30), false},
+          Case{elsewhere, false}}) {
+        const std::string_view kept = arena.keep(text);
+        EXPECT_EQ(kept, text);
+        EXPECT_EQ(kept.data() == text.data(), lent) << text.data() - lender.data();
     }
 }
 
@@ -139,10 +166,11 @@ TEST(KindRows, ExamplesAreTheirKindsAndInEveryDocument) {
     const std::string readme = read("README.md");
     const std::string pages[] = {read("cli/tallyloom-cli.1"), read("app/Tallyloom.1")};
     ASSERT_FALSE(readme.empty());
+    KindArena arena;
     for (const KindRow* row : fieldKinds()) {
         const std::string_view example = row->example;
         const std::string_view format = example.substr(0, example.size() - 1);
-        EXPECT_EQ(row->parse(format.substr(format.find(':') + 1)).kind == nullptr, false)
+        EXPECT_EQ(row->parse(format.substr(format.find(':') + 1), arena).kind == nullptr, false)
             << example;
         EXPECT_NE(readme.find(example), std::string::npos) << example << " in the README";
         std::string roff;
@@ -157,14 +185,15 @@ TEST(KindRows, ExamplesAreTheirKindsAndInEveryDocument) {
 }
 
 TEST(ParsedField, SplitsAtTheFirstColon) {
-    const ParsedField plain = parseField("S0");
+    KindArena arena;
+    const ParsedField plain = parseField("S0", arena);
     EXPECT_EQ(plain.name, "S0");
     EXPECT_FALSE(plain.derived());
     EXPECT_TRUE(plain.valid);
-    const ParsedField filled = parseField("0::>5");
+    const ParsedField filled = parseField("0::>5", arena);
     EXPECT_EQ(filled.name, "0");
     EXPECT_TRUE(filled.derived());
-    const ParsedField invalid = parseField("0:3z");
+    const ParsedField invalid = parseField("0:3z", arena);
     EXPECT_FALSE(invalid.valid);
 }
 

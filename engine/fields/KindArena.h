@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <new>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace tally {
+
+// Where kinds live: made one after another in blocks and let go together, with no allocation,
+// header or shared count of their own. A run keeps a kind for each of tens of thousands of
+// distinct fields, and a kind made alone behind a shared pointer took 72 bytes more than its
+// members, and a list 48 more for its items. Nothing here is destroyed one by one, so a kind
+// keeps its texts and tables here too, never in a member that owns memory.
+class KindArena {
+public:
+    KindArena() = default;
+    // An arena that borrows: a text within `lender`, which outlives the arena, is kept where it
+    // stands rather than copied. A run lends its template, where the formats are.
+    explicit KindArena(std::string_view lender) : lender_(lender) {}
+    KindArena(const KindArena&) = delete;
+    KindArena& operator=(const KindArena&) = delete;
+
+    template <class Kind, class... Args>
+    const Kind* make(Args&&... args) {
+        static_assert(std::is_trivially_destructible_v<Kind>,
+                      "an arena never destroys what it holds");
+        return new (allocate(sizeof(Kind), alignof(Kind))) Kind(std::forward<Args>(args)...);
+    }
+
+    // A kind followed by `room` bytes of its own, which it finds just past itself: a table it
+    // would otherwise point to.
+    template <class Kind, class... Args>
+    const Kind* makeWithRoom(std::size_t room, Args&&... args) {
+        static_assert(std::is_trivially_destructible_v<Kind>,
+                      "an arena never destroys what it holds");
+        return new (allocate(sizeof(Kind) + room, alignof(Kind))) Kind(std::forward<Args>(args)...);
+    }
+
+    // Room for `size` bytes aligned to `align`, for as long as the arena, followed by
+    // kCopyPadding bytes that may be read.
+    char* allocate(std::size_t size, std::size_t align = 1);
+
+    // `text` for as long as the arena, followed by kCopyPadding bytes that may be read.
+    std::string_view keep(std::string_view text);
+
+private:
+    bool lends(std::string_view text) const;
+
+    std::string_view lender_;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* next_ = nullptr;
+    char* end_ = nullptr;  // of the block in use, before its padding
+    std::size_t nextBlock_ = 256;
+};
+
+}  // namespace tally
