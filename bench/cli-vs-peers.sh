@@ -132,11 +132,17 @@ peak "21 MB of ^0^" "goal <= 63 MB" "$cli" -r 1-9 -n 1 carets.template
 peak "100 MB in one line" "goal <= 300 MB" "$cli" -n 1 oneline.template
 
 # templates of many distinct fields: set up in time linear in their size, each field's room
-# sized by the values it can show, not by its widest format
+# sized by the values it can show, not by its widest format; each within a tiny run's peak
+# (2.9 MB), 10 times the template and one pass's output
 python3 - <<'PY'
 open("distinct.template", "w").write("".join(f"^0+{i}^" for i in range(70_000)) + "\n")
+open("lists.template", "w").write("".join(f"^0:[\u4e00{i}]^" for i in range(70_000)) + "\n")
 open("wide.template", "w").write("".join(f"^0/0+{i}:\U0001D11E>9999^" for i in range(20_000)) + "\n")
+open("chain.template", "w").write("^0" + "+1" * 2_000_000 + "^\n")
 PY
-peak "70,000 distinct computed fields (619 KB)" "goal < 0.5 s, < 16 MB: about 150 bytes a field" "$cli" -r 1-2 distinct.template
-peak "409 KB of 20,000 fields 4 bytes x 9999 wide that show nothing" "goal < 10 MB" \
+peak "70,000 distinct computed fields (619 KB)" "goal < 0.5 s, < 9.1 MB" "$cli" -r 1-2 -n 3 distinct.template
+peak "70,000 distinct one-item lists (969 KB)" "goal < 0.5 s, < 12.7 MB" "$cli" -r 1-2 -n 3 lists.template
+peak "409 KB of 20,000 fields 4 bytes x 9999 wide that show nothing" "goal < 6.9 MB" \
     "$cli" -r 1-2 -n 3 wide.template
+peak "one computed field of 2,000,000 steps (4.0 MB)" "goal < 41 MB" \
+    "$cli" -r 1-2 -n 3 chain.template

@@ -21,8 +21,9 @@ namespace tally {
 // tens of thousands of distinct fields, so each is kept small: a record of 56 bytes end to end
 // with the others, its kind in the arena, with its format where the template has it, the steps of
 // its arithmetic in one shared store (none for a sum alone), and its text in one shared block of
-// rooms. 70,000 distinct ^0+N^ take 7.6 MB more than a tiny run, 12.2 MB with a record of 72
-// bytes, a slot and a pointer beside it for the template, and a step for each sum.
+// rooms. 70,000 distinct ^0+N^ take 6.0 MB more than a tiny run, where a record of 72 bytes, a
+// slot of 24 and a pointer of 16 beside it for the template, and a step of 16 for each sum took
+// 11.9 MB.
 class FormattedValues {
     struct Field;
 
@@ -30,13 +31,14 @@ public:
     // `lender` is the template, which outlives the values: the kinds keep their formats there.
     explicit FormattedValues(std::string_view lender) : kinds_(lender) {}
 
-    // Room for the records of `fields` fields, so that adding them never moves the records (a
-    // std::vector of the 70,000 records of distinct ^0+N^, doubling, held 3.7 MB more at its
-    // last growth), nor has their blocks to be walked (pieces of 256 records took 25 M
-    // instructions more for the formatted row of bench/cli-vs-peers.sh, 1,000,000 passes).
+    // Room for the records of `fields` fields at once: growing, the records of 70,000 distinct
+    // ^0+N^ peaked 3.6 MB higher, doubled and copied, and blocks of 256 records, which grow
+    // without a copy, took 16 M instructions more for the formatted row of
+    // bench/cli-vs-peers.sh (1,000,000 passes, callgrind), walked block by block.
     void reserve(std::size_t fields) {
         fields_.reserve(fields);
         uses_.reserve(fields);
+        fieldsByText_.reserve(fields);
     }
 
     // Where the kinds of the fields added are made.
@@ -56,8 +58,7 @@ public:
     // stays where texts() gives it.
     void doneAdding();
 
-    // What the values show by index, each followed by kCopyPadding bytes that may be read: where
-    // the records lie, for a loop whose writes the compiler cannot tell from them to keep.
+    // What the values show by index, each followed by kCopyPadding bytes that may be read.
     class Texts {
     public:
         explicit Texts(const Field* fields) : fields_(fields) {}

@@ -12,9 +12,10 @@
 namespace tally {
 
 // Entries of a list found again by their text, in time linear in their number: open addressing
-// over their indices, at most three quarters full so that a search ends soon, 8 bytes or so an
-// entry (a node-based map took 56; at most half full, 11). The texts are the list's own and are
-// not copied: `textOf(index)` gives an entry's.
+// over their indices, at most three quarters full so that a search ends soon, 5 to 11 bytes an
+// entry (a node-based map took 56, and at most half full, 8 to 16: 70,000 distinct ^0+N^
+// peaked 0.5 MB higher). The texts are the list's own and are not copied: `textOf(index)`
+// gives an entry's.
 class IndexTable {
 public:
     // The place for the entry of text `key`: it holds that entry's index plus one, or 0 where
@@ -41,6 +42,18 @@ public:
         places_.assign(std::max<std::size_t>(64, places_.size() * 2), 0);
         for (std::uint32_t index = 0; index < count; ++index) {
             placeFor(textOf(index), textOf) = index + 1;
+        }
+    }
+
+    // Room for `count` entries at once, where none is placed yet: growing to them held a smaller
+    // table beside each larger one.
+    void reserve(std::size_t count) {
+        std::size_t size = 64;
+        while (4 * count > 3 * size) {
+            size *= 2;
+        }
+        if (places_.empty()) {
+            places_.assign(size, 0);
         }
     }
 

@@ -67,9 +67,11 @@ public:
 
 private:
     // A field (or kNoField), then literal text. The field is a slot's index, or a formatted
-    // value's where kFormatted is set in `literal`; one past kWideField is written as kWideField
-    // and kept in wideFields_, in the order of the pieces. Where no field is formatted, `literal`
-    // is the literal's size as it stands, and a decade's passes read it so.
+    // value's where kFormatted is set in `literal`, so that either has all 16 bits of its own
+    // (70,000 one-item lists take 4,466 wide fields, where a mark among those bits took 37,234);
+    // one past kWideField is written as kWideField and kept in wideFields_, in the order of the
+    // pieces. Where no field is formatted, `literal` is the literal's size as it stands, and
+    // expandPlain() reads it so.
     struct Piece {
         std::uint16_t field;
         std::uint16_t literal;
@@ -101,7 +103,7 @@ private:
 
     // The passes of expand() and expandPlain(): without `withFormatted`, every field shows a
     // slot and no piece is marked kFormatted, so none is asked. Counting to 3,000,000 takes
-    // 196 M instructions where asking each field took 211 M (callgrind).
+    // 201 M instructions where asking each field took 213 M (callgrind).
     template <bool withFormatted>
     char* expandPasses(char* out, std::int32_t passes) const {
         const Piece* const begin = pieces_.data();

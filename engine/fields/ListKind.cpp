@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "FieldKind.h"
@@ -20,7 +19,8 @@ public:
     // The items stay in the text between the brackets, commas and all, kept in `arena` (a run's
     // template lends it), each known by where it starts; they are padded as they are shown
     // (kept padded, a width of 9999 in a four-byte fill would make every item 40 KB). The
-    // starts follow the kind in the arena, roomFor(inside) bytes.
+    // starts follow the kind in the arena, roomFor(inside) bytes, where a pointer to them would
+    // take 8 bytes more.
     ListKind(const FormatHead& head, std::string_view inside, KindArena& arena)
         : head_(head), count_(countOf(inside)), shift_(shiftFor(inside)) {
         char* const offsets = reinterpret_cast<char*>(this + 1);
