@@ -93,10 +93,10 @@ void ExpansionRun::bindTemplate() {
     // Passes go a decade at a time when all of these hold: no field is formatted or computed,
     // so each shows a counter's text as it stands; and every counter counts up by one through
     // texts that fit one fixed-size copy. Then the passes up to the next carry differ only in
-    // the counters' last digits, which Counter::quietSteps() counts and PassTemplate::expandPlain()
-    // raises as it copies them. Counting 3,000,000 takes 196 M instructions where pass by pass
-    // it took 359 M, and the SQL template of bench/cli-vs-peers.sh 127 M against 179 M
-    // (callgrind).
+    // the counters' last digits, which Counter::quietSteps() counts and
+    // PassTemplate::expandDecade() raises as it copies them. Counting 3,000,000 takes 196 M
+    // instructions where pass by pass it took 359 M, and the SQL template of bench/cli-vs-peers.sh
+    // 127 M against 179 M (callgrind).
     decades_ = formatted_.empty() && counters_.countByOne();
 }
 
@@ -125,9 +125,7 @@ void ExpansionRun::writePasses(ChunkedOutput& output, std::int32_t passes) {
     char* out = output.room(static_cast<std::size_t>(passes) * passBound_);
     if (decades_) {
         counters_.advanceByDecades(
-            passes, [&](std::int32_t quiet) { out = pass_.expandPlain(out, quiet); });
-    } else if (formatted_.empty()) {
-        eachPass(passes, [&] { out = pass_.expandPlain(out); });
+            passes, [&](std::int32_t quiet) { out = pass_.expandDecade(out, quiet); });
     } else {
         eachPass(passes, [&] { out = pass_.expand(out); });
     }

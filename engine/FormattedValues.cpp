@@ -21,7 +21,7 @@ std::uint32_t narrowed(std::size_t number) {
 }  // namespace
 
 std::optional<std::uint32_t> FormattedValues::reuse(std::string_view field) {
-    const auto fieldText = [&](std::uint32_t index) { return fields_[index].text; };
+    const auto fieldText = [&](std::uint32_t index) { return texts_[index]; };
     const std::optional<std::uint32_t> index = fieldsByText_.find(field, fieldText);
     if (index) {
         uses_[*index] = narrowed(std::size_t{uses_[*index]} + 1);
@@ -31,11 +31,11 @@ std::optional<std::uint32_t> FormattedValues::reuse(std::string_view field) {
 
 std::uint32_t FormattedValues::add(std::uint32_t entry, const ParsedField& wanted,
                                    std::string_view field, std::size_t bound) {
-    const auto fieldText = [&](std::uint32_t index) { return fields_[index].text; };
+    const auto fieldText = [&](std::uint32_t index) { return texts_[index]; };
     const auto index = narrowed(fields_.size());
     fieldsByText_.makeRoom(index, fieldText);
     Field& added = fields_.emplace_back();
-    added.text = field;
+    texts_.push_back(field);
     added.entry = entry;
     added.kind = wanted.kind;
     added.bound = narrowed(bound);
@@ -60,15 +60,16 @@ void FormattedValues::doneAdding() {
 
 void FormattedValues::restart() {
     char* end = rooms_.get();
-    for (Field& field : fields_) {
-        end += field.bound;
-        field.showText({}, end);
+    for (std::size_t index = 0; index < fields_.size(); ++index) {
+        end += fields_[index].bound;
+        fields_[index].showText(texts_[index], {}, end);
     }
 }
 
 void FormattedValues::formatAll(const std::vector<const FieldValue*>& values) {
     const FieldArithmetic::Program* const programs = programs_.data();
     const FieldArithmetic::Step* const steps = steps_.data();
+    std::string_view* text = texts_.data();
     char* end = rooms_.get();
     for (Field& field : fields_) {
         [[maybe_unused]] const char* const room = end;
@@ -81,31 +82,33 @@ void FormattedValues::formatAll(const std::vector<const FieldValue*>& values) {
         const ParsedField::Shown shown =
             ParsedField::shown(*values[field.entry], field.program != kNotComputed, computed);
         if (!shown.number) {
-            field.showText(shown.text, end);
+            field.showText(*text, shown.text, end);
         } else if (!field.showsNumber) {
-            field.showNumber(*shown.number, end);
+            field.showNumber(*text, *shown.number, end);
         } else if (*shown.number != field.shown) {
             // A value shown the pass before is left as it is: ^0/2^ takes 236 M instructions
             // for 1,000,000 passes where updating it each pass took 263 M (callgrind). Only a
             // text written in the field's room can change there: an empty one leaves the room
             // holding an older text, which an update would take for the one shown.
-            if (field.writtenInRoom(end) && field.kind->update(end, field.shown, *shown.number)) {
+            const bool writtenInRoom = !text->empty() && text->data() + text->size() == end;
+            if (writtenInRoom && field.kind->update(end, field.shown, *shown.number)) {
                 field.shown = *shown.number;
             } else {
-                field.showNumber(*shown.number, end);
+                field.showNumber(*text, *shown.number, end);
             }
         }
-        checkWithin(field.text, room, end);
+        checkWithin(*text, room, end);
+        ++text;
     }
 }
 
-void FormattedValues::Field::showText(std::string_view shownText, char* end) {
+void FormattedValues::Field::showText(std::string_view& text, std::string_view shown, char* end) {
     // The empty text is kept at the room's end, followed by the rooms after it and the padding.
-    text = shownText.empty() ? std::string_view(end, 0) : shownText;
+    text = shown.empty() ? std::string_view(end, 0) : shown;
     showsNumber = false;
 }
 
-void FormattedValues::Field::showNumber(std::int64_t number, char* end) {
+void FormattedValues::Field::showNumber(std::string_view& text, std::int64_t number, char* end) {
     text = kind->write(end, number);
     shown = number;
     showsNumber = true;
@@ -114,7 +117,7 @@ void FormattedValues::Field::showNumber(std::int64_t number, char* end) {
 std::uint64_t FormattedValues::passBytes() const {
     std::uint64_t bytes = 0;
     for (std::size_t index = 0; index < fields_.size(); ++index) {
-        bytes += std::uint64_t{uses_[index]} * fields_[index].text.size();
+        bytes += std::uint64_t{uses_[index]} * texts_[index].size();
     }
     return bytes;
 }

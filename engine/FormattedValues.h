@@ -18,15 +18,13 @@ namespace tally {
 
 // The formatted and computed fields of a run, each distinct field text once: a pass formats each
 // of them once, however many fields show it, and the fields copy the result. A template may hold
-// tens of thousands of distinct fields, so each is kept small: a record of 56 bytes end to end
-// with the others, its kind in the arena, with its format where the template has it, the steps of
-// its arithmetic in one shared store (none for a sum alone), and its text in one shared block of
-// rooms. 70,000 distinct ^0+N^ take 6.0 MB more than a tiny run, where a record of 72 bytes, a
-// slot of 24 and a pointer of 16 beside it for the template, and a step of 16 for each sum took
-// 11.9 MB.
+// tens of thousands of distinct fields, so each is kept small: a record of 40 bytes and its text
+// end to end with the others, its kind in the arena, with its format where the template has it, the
+// steps of its arithmetic in one shared store (none for a sum alone), and its text in one shared
+// block of rooms. 70,000 distinct ^0+N^ take 6.0 MB more than a tiny run, where a record of 72
+// bytes, a slot of 24 and a pointer of 16 beside it for the template, and a step of 16 for each sum
+// took 11.9 MB.
 class FormattedValues {
-    struct Field;
-
 public:
     // `lender` is the template, which outlives the values: the kinds keep their formats there.
     explicit FormattedValues(std::string_view lender) : kinds_(lender) {}
@@ -37,6 +35,7 @@ public:
     // bench/cli-vs-peers.sh (1,000,000 passes, callgrind), walked block by block.
     void reserve(std::size_t fields) {
         fields_.reserve(fields);
+        texts_.reserve(fields);
         uses_.reserve(fields);
         fieldsByText_.reserve(fields);
     }
@@ -59,15 +58,7 @@ public:
     void doneAdding();
 
     // What the values show by index, each followed by kCopyPadding bytes that may be read.
-    class Texts {
-    public:
-        explicit Texts(const Field* fields) : fields_(fields) {}
-        const std::string_view& operator[](std::uint32_t index) const;
-
-    private:
-        const Field* fields_;
-    };
-    Texts texts() const { return Texts(fields_.data()); }
+    const std::string_view* texts() const { return texts_.data(); }
 
     // Formats every field from the pass's values, by table position. The values must be
     // followed by kCopyPadding bytes that may be read, as texts() promises of its results: a
@@ -97,9 +88,11 @@ private:
     static constexpr std::uint32_t kNotComputed = UINT32_MAX;
     static constexpr std::uint32_t kSumOnly = UINT32_MAX - 1;  // no program before the sum
 
+    // A field but its text, which lies apart in texts_ at the same index, where a pass finds it
+    // by a shift: the formatted large case took 1.9 M instructions more for its 9,999 passes
+    // (120 M, callgrind) with the texts in records of 56 bytes.
     struct Field {
-        std::string_view text;   // until doneAdding(), the field's own text in the template
-        std::int64_t shown = 0;  // the number `text` shows, where showsNumber
+        std::int64_t shown = 0;   // the number its text shows, where showsNumber
         std::int64_t addend = 0;  // the arithmetic's last sum
         const FieldKind* kind = nullptr;
         std::uint32_t entry = 0;
@@ -107,11 +100,10 @@ private:
         std::uint32_t bound = 0;               // the bytes of its room
         bool showsNumber = false;
 
-        bool writtenInRoom(const char* end) const {
-            return !text.empty() && text.data() + text.size() == end;
-        }
-        void showText(std::string_view shownText, char* end);
-        void showNumber(std::int64_t number, char* end);
+        // The field shows `shown` as it stands, or `number`, with `text` its text and `end`
+        // the end of its room.
+        void showText(std::string_view& text, std::string_view shown, char* end);
+        void showNumber(std::string_view& text, std::int64_t number, char* end);
     };
 
     void formatAll(const std::vector<const FieldValue*>& values);
@@ -120,6 +112,8 @@ private:
 
     KindArena kinds_;
     std::vector<Field> fields_;
+    // Until doneAdding(), each field's own text in the template.
+    std::vector<std::string_view> texts_;
     std::vector<std::uint32_t> uses_;  // by index: how many fields of a pass show it
     std::vector<FieldArithmetic::Program> programs_;
     std::vector<FieldArithmetic::Step> steps_;
@@ -131,9 +125,5 @@ private:
     // While the template is resolved: the fields by their text.
     IndexTable fieldsByText_;
 };
-
-inline const std::string_view& FormattedValues::Texts::operator[](std::uint32_t index) const {
-    return fields_[index].text;
-}
 
 }  // namespace tally

@@ -198,7 +198,7 @@ void PassTemplate::bind(const std::vector<const FieldValue*>& values,
 void PassTemplate::expandInto(ChunkedOutput& output) const {
     const char* literal = literals_.data();
     const std::uint32_t* wide = wideFields_.data();
-    const FormattedValues::Texts formatted = formatted_.texts();
+    const std::string_view* const formatted = formatted_.texts();
     for (const Piece piece : pieces_) {
         if (piece.field != kNoField) {
             const std::uint32_t field = fieldOf(piece, wide);

@@ -43,13 +43,28 @@ public:
 
     // Writes one pass at `out`, which has room for sizeBound() bytes and kCopyPadding more that
     // may be overwritten.
-    char* expand(char* out) const { return expandPasses<true>(out, 1); }
+    char* expand(char* out) const {
+        const Shown* const shown = shown_.data();
+        const std::string_view* const formatted = formatted_.texts();
+        return eachPiece(out, kLongestLiteral, [&](char* at, Piece piece, std::uint32_t field) {
+            const std::string_view text =
+                (piece.literal & kFormatted) != 0 ? formatted[field] : *shown[field].text;
+            return copyPadded(at, text.data(), text.size());
+        });
+    }
 
-    // expand() where no field shows a formatted value, the most runs: `passes` passes, where
-    // pass i shows each counting value with its last digit raised by i. These are the passes of
-    // as many steps while every counting value is decimal and none of those steps carries.
-    char* expandPlain(char* out, std::int32_t passes = 1) const {
-        return expandPasses<false>(out, passes);
+    // Writes `passes` passes where no field shows a formatted value, pass i showing each counting
+    // value with its last digit raised by i: the passes of as many steps while every counting
+    // value is decimal and none of those steps carries. `out` has room for sizeBound() bytes a
+    // pass and kCopyPadding more that may be overwritten.
+    char* expandDecade(char* out, std::int32_t passes) const {
+        const Shown* const shown = shown_.data();
+        for (std::int32_t raise = 0; raise < passes; ++raise) {
+            out = eachPiece(out, UINT16_MAX, [&](char* at, Piece, std::uint32_t field) {
+                return copySlot(at, shown[field], raise);
+            });
+        }
+        return out;
     }
 
     // Writes one pass a piece at a time, for a pass that does not fit a chunk.
@@ -71,7 +86,7 @@ private:
     // (70,000 one-item lists take 4,466 wide fields, where a mark among those bits took 37,234);
     // one past kWideField is written as kWideField and kept in wideFields_, in the order of the
     // pieces. Where no field is formatted, `literal` is the literal's size as it stands, and
-    // expandPlain() reads it so.
+    // expandDecade() reads it so.
     struct Piece {
         std::uint16_t field;
         std::uint16_t literal;
@@ -101,33 +116,21 @@ private:
         bool counts;
     };
 
-    // The passes of expand() and expandPlain(): without `withFormatted`, every field shows a
-    // slot and no piece is marked kFormatted, so none is asked. Counting to 3,000,000 takes
-    // 201 M instructions where asking each field took 213 M (callgrind).
-    template <bool withFormatted>
-    char* expandPasses(char* out, std::int32_t passes) const {
-        const Piece* const begin = pieces_.data();
-        const Piece* const end = begin + pieces_.size();
-        const Shown* const shown = shown_.data();
-        const FormattedValues::Texts formatted = formatted_.texts();
-        for (std::int32_t raise = 0; raise < passes; ++raise) {
-            const char* literal = literals_.data();
-            const std::uint32_t* wide = wideFields_.data();
-            for (const Piece* piece = begin; piece != end; ++piece) {
-                if (piece->field != kNoField) {
-                    const std::uint32_t field = fieldOf(*piece, wide);
-                    if (withFormatted && (piece->literal & kFormatted) != 0) {
-                        const std::string_view text = formatted[field];
-                        out = copyPadded(out, text.data(), text.size());
-                    } else {
-                        out = copySlot(out, shown[field], raise);
-                    }
-                }
-                const std::size_t size =
-                    withFormatted ? piece->literal & kLongestLiteral : piece->literal;
-                out = copyPadded(out, literal, size);
-                literal += size;
+    // One pass over the pieces: `writeField(out, piece, field)` writes each field, and
+    // `sizeMask` takes the literal's size from its piece. A decade's passes, where no field
+    // shows a formatted value, ask no piece which it shows and take each size as it stands:
+    // counting to 3,000,000 takes 197 M instructions where asking took 217 M (callgrind).
+    template <class WriteField>
+    char* eachPiece(char* out, std::uint16_t sizeMask, WriteField writeField) const {
+        const char* literal = literals_.data();
+        const std::uint32_t* wide = wideFields_.data();
+        for (const Piece& piece : pieces_) {
+            if (piece.field != kNoField) {
+                out = writeField(out, piece, fieldOf(piece, wide));
             }
+            const std::size_t size = piece.literal & sizeMask;
+            out = copyPadded(out, literal, size);
+            literal += size;
         }
         return out;
     }
