@@ -83,7 +83,7 @@ public:
 private:
     // A field (or kNoField), then literal text. The field is a slot's index, or a formatted
     // value's where kFormatted is set in `literal`, so that either has all 16 bits of its own
-    // (70,000 one-item lists take 4,466 wide fields, where a mark among those bits took 37,234);
+    // (70,000 one-item lists take 4,466 wide fields, where a mark among those bits took 37,233);
     // one past kWideField is written as kWideField and kept in wideFields_, in the order of the
     // pieces. Where no field is formatted, `literal` is the literal's size as it stands, and
     // expandDecade() reads it so.
