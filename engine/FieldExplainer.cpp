@@ -13,6 +13,7 @@
 #include "ParsedField.h"
 #include "RunRequest.h"
 #include "TextLines.h"
+#include "Utf8.h"
 
 namespace tally {
 namespace {
@@ -130,7 +131,7 @@ std::optional<std::string> FieldExplainer::faultOf(std::string_view field) const
         return "a field needs a name, such as 0";
     }
     if (!parsed.arithmetic && counterNameSize(parsed.name) != parsed.name.size()) {
-        return joined({"'", head, "' is neither a name nor arithmetic on one"});
+        return joined({"'", quotation(head), "' is neither a name nor arithmetic on one"});
     }
     if (!table_.indexOf(parsed.name)) {
         return joined({"there is no range ", numberOf(parsed.name), ": ", rangeList()});
@@ -152,7 +153,7 @@ std::string FieldExplainer::describe(std::string_view field) const {
         const auto nameEnd =
             static_cast<std::size_t>(parsed.name.data() - field.data()) + parsed.name.size();
         words = joined({field.front() == '-' ? "minus " : "", nameOf(parsed.name),
-                        stepWords(field.substr(nameEnd, field.find(':') - nameEnd))});
+                        quotation(stepWords(field.substr(nameEnd, field.find(':') - nameEnd)))});
     } else {
         words = nameOf(parsed.name);
     }
@@ -162,7 +163,7 @@ std::string FieldExplainer::describe(std::string_view field) const {
     }
     words += ':';
     for (const std::string& text : preview(field)) {
-        words += ' ' + (text.empty() ? std::string("(nothing)") : text) + ',';
+        words += ' ' + (text.empty() ? std::string("(nothing)") : quotation(text)) + ',';
     }
     return words + " \u2026";
 }
@@ -176,12 +177,12 @@ std::string FieldExplainer::nameOf(std::string_view name) const {
     switch (name.front()) {
         case 's':
         case 'S':
-            return joined({"the start of ", which, " (", range.from, ")"});
+            return joined({"the start of ", which, " (", quotation(range.from), ")"});
         case 'm':
         case 'M':
-            return joined({"the end of ", which, " (", range.to, ")"});
+            return joined({"the end of ", which, " (", quotation(range.to), ")"});
         default:
-            return joined({which, " (", range.from, " to ", range.to, ")"});
+            return joined({which, " (", quotation(range.from), " to ", quotation(range.to), ")"});
     }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace tally {
@@ -43,6 +44,17 @@ inline std::size_t wholeCharacters(std::string_view text, std::size_t most) {
         --most;  // inside a character
     }
     return most;
+}
+
+// `text` as a message quotes it: its first 60 characters, and "…" where more follow, so that a
+// tip over a field of thousands of characters stays a tip.
+inline std::string quotation(std::string_view text) {
+    constexpr std::size_t kCharacters = 60;
+    std::size_t bytes = 0;
+    for (std::size_t count = 0; count < kCharacters && bytes < text.size(); ++count) {
+        bytes += characterSize(text.substr(bytes));
+    }
+    return bytes < text.size() ? std::string(text.substr(0, bytes)) + "\u2026" : std::string(text);
 }
 
 }  // namespace tally

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FieldKind.h"
+#include "Utf8.h"
 
 namespace tally {
 
@@ -43,7 +44,7 @@ KindParse ownersAnswer(std::string_view format, KindArena& arena) {
 KindParse parseFormat(std::string_view format, KindArena& arena) {
     KindParse answer = ownersAnswer(format, arena);
     if (!answer.kind && answer.fault.empty()) {
-        answer.fault = std::string("'").append(format).append("' is not a format");
+        answer.fault = "'" + quotation(format) + "' is not a format";
     }
     return answer;
 }

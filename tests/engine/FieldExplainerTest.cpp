@@ -67,6 +67,44 @@ INSTANTIATE_TEST_SUITE_P(
                     true}),
     [](const auto& info) { return info.param.name; });
 
+// A tip quotes at most 60 characters of any text, the field's own or a value it shows, cut at a
+// whole character, so that a field of thousands of characters still gets a tip and not a page.
+TEST(Explain, QuotesNoMoreThanSixtyCharacters) {
+    const auto repeated = [](std::string_view text, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i) {
+            out += text;
+        }
+        return out;
+    };
+    const std::string cut = "\u2026";
+    struct Case {
+        std::string line;
+        std::string expected;
+    };
+    const std::string steps = repeated(" plus 1", 5000);
+    const Case cases[] = {
+        {"^0:" + repeated("z", 10000) + "^", "'" + repeated("z", 60) + cut + "' is not a format"},
+        {"^0:" + repeated("\u4e00", 61) + "^",
+         "'" + repeated("\u4e00", 60) + cut + "' is not a format"},
+        {"^0:" + repeated("\u4e00", 60) + "^", "'" + repeated("\u4e00", 60) + "' is not a format"},
+        {"^0**" + repeated("5", 100) + "^",
+         "'0**" + repeated("5", 57) + cut + "' is neither a name nor arithmetic on one"},
+        {"^0" + repeated("+1", 5000) + "^",
+         "range 0 (3 to 8)" + steps.substr(0, 60) + cut + ": 5003, 5004, 5005, " + cut},
+        {"^0:>9999[a,b]^", "range 0 (3 to 8), picking from 2 items: " + repeated(" ", 60) + cut +
+                               ", " + repeated(" ", 60) + cut + ", " + repeated(" ", 60) + cut +
+                               ", " + cut},
+    };
+    FieldExplainer explainer({"3-8", "10-12"});
+    for (const Case& each : cases) {
+        EXPECT_EQ(explainer.explainAt(each.line, 0), each.expected) << each.line.substr(0, 40);
+    }
+    FieldExplainer longEntry({repeated("7", 100) + "-9"});
+    EXPECT_EQ(longEntry.explainAt("^s0^", 0), "the start of range 0 (" + repeated("7", 60) + cut +
+                                                  "): " + repeated("7", 60) + cut + ", " + cut);
+}
+
 TEST(Explain, ListsTheRangesThereAre) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{}, "there is no range 0: the list has no ranges"},
