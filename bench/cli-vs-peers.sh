@@ -91,6 +91,10 @@ for kind in list date; do
         "$cli -r 1-3000000 -n 3000000 formatted.template"
 done
 
+# fields that fit their run, each alone beside ^0:07^ alone, 3,000,000 passes each
+ratio workdays "goal <= 1.5 of ^0:07^" "$cli -r 1-3000000 -n 3000000 -e ^0:@2024-01-01b^" \
+    "$cli -r 1-3000000 -n 3000000 -e ^0:07^"
+
 # case L through a pipe, beside cat of the same bytes from the page cache
 for line in $(seq 0 99); do echo "item ^0^ of ^M0^, row ^1^ -- line $line text"; done > large.template
 "$cli" -r 1-12 -r 0-99 -n 9999 large.template > large.out

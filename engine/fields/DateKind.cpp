@@ -189,6 +189,10 @@ public:
           startDay_(daysOf(start)),
           unit_(unit),
           pattern_(arena.keep(pattern)) {
+        // A start on a Saturday or Sunday counts working days from the Monday after it.
+        const auto weekday = static_cast<std::int64_t>(weekdayOf(startDay_));
+        startWorkday_ = weekday < 5 ? weekday : 0;
+        toMonday_ = weekday < 5 ? -weekday : 7 - weekday;
         forEachPiece(pattern_, [&](char conversion, std::string_view text) {
             const auto [narrowest, widest] = conversion == '\0'
                                                  ? std::pair{characterCount(text), text.size()}
@@ -206,6 +210,7 @@ public:
 
     std::string describe() const override {
         const char* const units = unit_ == 'w'   ? "weeks"
+                                  : unit_ == 'b' ? "working days"
                                   : unit_ == 'm' ? "months"
                                   : unit_ == 'y' ? "years"
                                                  : "days";
@@ -235,25 +240,25 @@ public:
         return {start, static_cast<std::size_t>(end - start)};
     }
 
-    // Counting by days or weeks, a date that stays within its month changes only its day,
-    // weekday and their names: where those stand at fixed places from the end, they are
+    // Counting by days, weeks or working days, a date that stays within its month changes only
+    // its day, weekday and their names: where those stand at fixed places from the end, they are
     // rewritten there, the day read from the text itself, and the month's length from its month
     // and year where the text shows them there too (28 days where it cannot tell). The date row
     // of bench/cli-vs-peers.sh, 1,000,000 days, takes 415 M instructions where writing every
     // date anew took 1,362 M (callgrind).
     bool update(char* end, std::int64_t before, std::int64_t value) const override {
-        const std::int64_t moved = value - before;
-        if (dayEnd_ == kNoDay || moved > 27 || moved < -27) {
+        if (dayEnd_ == kNoDay || value - before > 27 || value - before < -27) {
             return false;
         }
-        const std::int64_t day = numberAt(end - dayEnd_, 2) + moved * (unit_ == 'w' ? 7 : 1);
+        const std::int64_t days = daysAfterStart(value);
+        const std::int64_t day = numberAt(end - dayEnd_, 2) + days - daysAfterStart(before);
         if (day < 1 || (day > 28 && day > monthLength(end))) {
             return false;
         }
         pairBefore(end - dayEnd_, day);
         for (std::size_t place = 0; place < weekdayPlaceCount_; ++place) {
             const auto& [conversion, endAt] = weekdayPlaces_[place];
-            weekdayBefore(end - endAt, conversion, startDay_ + value * (unit_ == 'w' ? 7 : 1));
+            weekdayBefore(end - endAt, conversion, startDay_ + days);
         }
         return true;
     }
@@ -288,8 +293,8 @@ private:
             return std::nullopt;
         }
         std::int64_t day = 0;
-        if (unit_ == 'd' || unit_ == 'w') {
-            day = startDay_ + value * (unit_ == 'w' ? 7 : 1);
+        if (unit_ == 'd' || unit_ == 'w' || unit_ == 'b') {
+            day = startDay_ + daysAfterStart(value);
         } else {
             const std::int64_t months =
                 start_.year * 12 + start_.month - 1 + value * (unit_ == 'y' ? 12 : 1);
@@ -306,6 +311,22 @@ private:
         return day;
     }
 
+    // The days from the start to the day of `value`, counting by days, weeks or working days:
+    // the value-th working day from the start, a start on a weekend first moved on to its
+    // Monday. `value` is one dayFor() takes.
+    std::int64_t daysAfterStart(std::int64_t value) const {
+        if (unit_ != 'b') {
+            return value * (unit_ == 'w' ? 7 : 1);
+        }
+        // Working days from the Monday of the start's week, five to a week, counted from a
+        // Monday far enough back that the division rounds down without a branch on the sign.
+        constexpr std::uint64_t kBack = 5 * 1'000'000;  // past any value dayFor() takes
+        const auto fromMonday = static_cast<std::uint64_t>(startWorkday_ + value) + kBack;
+        const auto weeks = static_cast<std::int64_t>(fromMonday / 5);
+        const auto rest = static_cast<std::int64_t>(fromMonday % 5);
+        return toMonday_ + (weeks - static_cast<std::int64_t>(kBack / 5)) * 7 + rest;
+    }
+
     // The bytes a conversion writes for `date`, `days` after 1970-01-01.
     static std::size_t widthOf(char conversion, const Date& date, std::int64_t days) {
         return conversion == 'A'   ? kDays[weekdayOf(days)].size()
@@ -319,7 +340,7 @@ private:
     // Two walks of the pattern and nothing kept of its pieces, so that a long pattern costs
     // no more than its text.
     void findDayPlaces() {
-        if ((unit_ != 'd' && unit_ != 'w') ||
+        if ((unit_ != 'd' && unit_ != 'w' && unit_ != 'b') ||
             (head_.align == FormatHead::Align::Left && head_.width != 0)) {
             return;
         }
@@ -376,6 +397,10 @@ private:
     Date start_;
     std::int64_t startDay_;
     char unit_;
+    // Counting working days: the start's place in its working week (0 for Monday), and the
+    // days from the start to that week's Monday.
+    std::int64_t startWorkday_ = 0;
+    std::int64_t toMonday_ = 0;
     std::string_view pattern_;
     std::size_t fewestChars_ = 0;
     std::size_t mostBytes_ = 0;
@@ -444,7 +469,7 @@ KindParse parseDateKind(std::string_view format, KindArena& arena) {
     }
     char unit = 'd';
     if (!format.empty() &&
-        std::string_view("dwmy").find(format.front()) != std::string_view::npos) {
+        std::string_view("dwbmy").find(format.front()) != std::string_view::npos) {
         unit = format.front();
         format.remove_prefix(1);
     }
@@ -462,7 +487,7 @@ KindParse parseDateKind(std::string_view format, KindArena& arena) {
 
 extern const KindRow kDateKind{
     parseDateKind, "^0:@2024-01-31m %d %b^",
-    "the date that many d, w, m or y (days, weeks, months, years) after the one given, with a "
-    "pattern of %Y %y %m %d %j %u %a %A %b %B %%; no pattern holds a ^"};
+    "the date that many d, w, b, m or y (days, weeks, working days, months, years) after the one "
+    "given, with a pattern of %Y %y %m %d %j %u %a %A %b %B %%; no pattern holds a ^"};
 
 }  // namespace tally

@@ -51,6 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
         ExplainCase{"Date", "^0:@2024-01-31m %b %d^",
                     "range 0 (3 to 8), as months from 2024-01-31: Apr 30, May 31, Jun 30, \u2026",
                     false},
+        ExplainCase{"WorkingDays", "^0:@2024-01-05b %a %d^",
+                    "range 0 (3 to 8), as working days from 2024-01-05: Wed 10, Thu 11, Fri 12, "
+                    "\u2026",
+                    false},
         ExplainCase{"Blanks", "^0 * 5^", "blanks are not part of a field", true},
         ExplainCase{"NoSuchRange", "^4^", "there is no range 4: the list has ranges 0 and 1", true},
         ExplainCase{"NoSuchEnd", "^m2+1^", "there is no range 2: the list has ranges 0 and 1",
