@@ -11,6 +11,7 @@
 #include "ExpansionRun.h"
 #include "FieldScanner.h"
 #include "ParsedField.h"
+#include "RunCounters.h"
 #include "RunRequest.h"
 #include "TextLines.h"
 #include "Utf8.h"
@@ -56,6 +57,8 @@ std::string stepWords(std::string_view steps) {
 FieldExplainer::FieldExplainer(const std::vector<std::string>& entries)
     : ranges_(entryRanges(entries)) {
     buildCounters(table_, ranges_);
+    CounterTable counted;
+    reaches_ = RunCounters(counted, ranges_).valueRanges();
 }
 
 std::vector<std::string> FieldExplainer::preview(std::string_view field) const {
@@ -142,7 +145,24 @@ std::optional<std::string> FieldExplainer::faultOf(std::string_view field) const
     if (parsed.arithmetic && FieldArithmetic::dividesByZero(head)) {
         return "it divides by 0";
     }
-    return std::nullopt;
+    return reachFault(parsed, reaches_[*table_.indexOf(parsed.name)]);
+}
+
+std::optional<std::string> FieldExplainer::reachFault(const ParsedField& parsed,
+                                                      const ValueRange& values) {
+    // A value that is no number is shown as it stands; the widest text over the whole reach is
+    // that of the widest the field can show.
+    if (!parsed.derived() || values.empty() || parsed.sizeBound(values) != 0) {
+        return std::nullopt;
+    }
+    const ValueRange reach = parsed.arithmetic ? parsed.arithmetic->rangeOf(values) : values;
+    if (reach.empty()) {
+        return "its arithmetic leaves 64 bits for every value";
+    }
+    const std::string low = std::to_string(reach.low);
+    return joined({parsed.kind->domain(), "; this field reaches ", low,
+                   reach.high == reach.low ? "" : " to ",
+                   reach.high == reach.low ? "" : std::to_string(reach.high)});
 }
 
 std::string FieldExplainer::describe(std::string_view field) const {

@@ -10,8 +10,11 @@
 
 #include "CounterTable.h"
 #include "RangeEntry.h"
+#include "ValueRange.h"
 
 namespace tally {
+
+struct ParsedField;
 
 // What the fields of a template line show with the ranges of a range list, in words for the
 // person typing them: which fields can give only the empty text, and what a field is.
@@ -43,6 +46,10 @@ private:
     // Why `field`, the text between its carets, gives only the empty text; nothing where it
     // shows something.
     std::optional<std::string> faultOf(std::string_view field) const;
+    // Why `parsed`, a valid field over a position whose numbers lie in `values`, shows nothing
+    // for any of them: its kind shows no text over the whole reach of its arithmetic.
+    static std::optional<std::string> reachFault(const ParsedField& parsed,
+                                                 const ValueRange& values);
     std::string describe(std::string_view field) const;
     std::string nameOf(std::string_view name) const;
     std::string rangeList() const;
@@ -52,6 +59,7 @@ private:
 
     std::vector<CounterRange> ranges_;
     CounterTable table_;  // as a run starts
+    std::vector<ValueRange> reaches_;  // the numbers each table position holds in a run
     // A template repeats its fields: each text's answer, worked out once.
     std::unordered_map<std::string, bool> empty_;
 };

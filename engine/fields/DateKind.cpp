@@ -205,8 +205,12 @@ public:
     }
 
     std::size_t sizeBound(const ValueRange& values) const override {
-        return values.empty() ? 0 : mostBytes_ + head_.paddingFor(fewestChars_) * head_.fillSize;
+        return values.empty() || showsNone(values)
+                   ? 0
+                   : mostBytes_ + head_.paddingFor(fewestChars_) * head_.fillSize;
     }
+
+    std::string domain() const override { return "dates run from 0001-01-01 to 9999-12-31"; }
 
     std::string describe() const override {
         const char* const units = unit_ == 'w'   ? "weeks"
@@ -309,6 +313,12 @@ private:
             return std::nullopt;
         }
         return day;
+    }
+
+    // Whether no value in `values` is a date in the calendar. The values that are form one run
+    // about 0, the start, as a day moves on with its value.
+    bool showsNone(const ValueRange& values) const {
+        return (values.high < 0 && !dayFor(values.high)) || (values.low > 0 && !dayFor(values.low));
     }
 
     // The days from the start to the day of `value`, counting by days, weeks or working days:

@@ -48,6 +48,10 @@ public:
     // Roman numerals"); empty where plain decimal says it all.
     virtual std::string describe() const = 0;
 
+    // Which values show a text, in words, for a field whose values show none ("Roman numerals
+    // run from 1 to 3999"): a kind that shows a text for every number has none.
+    virtual std::string domain() const { return {}; }
+
     // The text of `value`, as a string of its own.
     std::string text(std::int64_t value) const {
         std::string room(sizeBound(ValueRange::of(value)), '\0');

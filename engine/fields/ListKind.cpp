@@ -58,6 +58,8 @@ public:
         return widest;
     }
 
+    std::string domain() const override { return "every item it can pick is empty"; }
+
     std::string describe() const override {
         return std::string("picking from ")
             .append(std::to_string(count_))

@@ -42,6 +42,7 @@ public:
     }
 
     std::string describe() const override { return "in Roman numerals"; }
+    std::string domain() const override { return "Roman numerals run from 1 to 3999"; }
 
     std::string_view write(char* end, std::int64_t value) const override {
         if (value < 1 || value > kLargest) {
