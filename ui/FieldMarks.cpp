@@ -36,9 +36,11 @@ FieldMarks::FieldMarks(TMemo& pane)
         const std::intptr_t position =
             pane_.call(TMemo::SCI_CHARPOSITIONFROMPOINTCLOSE, static_cast<std::uintptr_t>(x), y);
         showTip(position < 0 ? std::nullopt : explanationAt(position),
-                pane_.viewport()->mapToGlobal(QPoint(x, y)));
+                pane_.viewport()->mapToGlobal(QPoint(x, y)), Tip::Pointer);
     });
-    connect(&pane_, &TMemo::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
+    // The pointer's rest ends as it moves, a key is pressed, or the caret's tip opens under it:
+    // only the pointer's own tip goes with it.
+    connect(&pane_, &TMemo::SCN_DWELLEND, this, [this] { hideTip(Tip::Pointer); });
     caretRest_.setSingleShot(true);
     caretRest_.setInterval(kCaretRestMs);
     connectGuarded(&caretRest_, &QTimer::timeout, this, [this] { showTipAtCaret(); });
@@ -123,11 +125,19 @@ void FieldMarks::markLines(std::intptr_t first, std::intptr_t last) {
     }
 }
 
-void FieldMarks::showTip(const std::optional<QString>& words, QPoint where) {
+void FieldMarks::showTip(const std::optional<QString>& words, QPoint where, Tip tip) {
     if (words) {
         QToolTip::showText(where, *words, pane_.viewport());
+        shownTip_ = tip;
     } else {
+        hideTip(tip);
+    }
+}
+
+void FieldMarks::hideTip(Tip tip) {
+    if (shownTip_ == tip) {
         QToolTip::hideText();
+        shownTip_ = Tip::None;
     }
 }
 
@@ -146,7 +156,7 @@ void FieldMarks::showTipAtCaret() {
     const auto x = static_cast<int>(pane_.call(TMemo::SCI_POINTXFROMPOSITION, 0, caret));
     const auto y = static_cast<int>(pane_.call(TMemo::SCI_POINTYFROMPOSITION, 0, caret) +
                                     pane_.call(TMemo::SCI_TEXTHEIGHT, 0));
-    showTip(words, pane_.viewport()->mapToGlobal(QPoint(x, y)));
+    showTip(words, pane_.viewport()->mapToGlobal(QPoint(x, y)), Tip::Caret);
     // A screen reader leaves a tool tip unspoken unless asked to speak them all.
     if (words) {
         notice_->say(*words);

@@ -40,7 +40,10 @@ private:
     void markEdited();
     void markLines(std::intptr_t first, std::intptr_t last);
     void markAll();
-    void showTip(const std::optional<QString>& words, QPoint where);
+    // Whose tip is shown: the resting pointer's or the resting caret's. Each hides only its own.
+    enum class Tip { None, Pointer, Caret };
+    void showTip(const std::optional<QString>& words, QPoint where, Tip tip);
+    void hideTip(Tip tip);
     void showTipAtCaret();
 
     TMemo& pane_;
@@ -50,6 +53,7 @@ private:
     std::intptr_t firstEdited_ = 0;
     std::intptr_t lastEdited_ = -1;
     QTimer caretRest_;
+    Tip shownTip_ = Tip::None;
 };
 
 }  // namespace tally

@@ -667,4 +667,10 @@ void tst_TallyloomForm::restingCaretExplainsTheField() {
     QTRY_COMPARE(QToolTip::text(),
                  QStringLiteral("there is no range 4: the list has ranges 0 and 1"));
     QVERIFY(QToolTip::isVisible());
+    // A tip opened under a resting pointer ends the pointer's rest, and the pointer then rests
+    // again away from any field: neither is the caret's tip's to hide.
+    TMemo* pane = f.form.InText;
+    emit pane->SCN_DWELLEND(1, 2, 40);
+    emit pane->SCN_DWELLSTART(-1, 2, 40);
+    QVERIFY(!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1000));
 }
