@@ -9,8 +9,8 @@
 namespace tally {
 namespace {
 
-// A count or size past 32 bits belongs to a template of more than 4 GB of fields for one value:
-// one that no memory here holds.
+// A count of fields or a room past 32 bits comes of more than 4 GB of template or of room for one
+// value: more than memory here holds.
 std::uint32_t narrowed(std::size_t number) {
     if (number > UINT32_MAX) {
         throw std::bad_alloc();

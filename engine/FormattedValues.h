@@ -18,12 +18,12 @@ namespace tally {
 
 // The formatted and computed fields of a run, each distinct field text once: a pass formats each
 // of them once, however many fields show it, and the fields copy the result. A template may hold
-// tens of thousands of distinct fields, so each is kept small: a record of 40 bytes and its text
-// end to end with the others, its kind in the arena, with its format where the template has it, the
-// steps of its arithmetic in one shared store (none for a sum alone), and its text in one shared
-// block of rooms. 70,000 distinct ^0+N^ take 6.0 MB more than a tiny run, where a record of 72
-// bytes, a slot of 24 and a pointer of 16 beside it for the template, and a step of 16 for each sum
-// took 11.9 MB.
+// tens of thousands of distinct fields, so each is kept small: a record of 40 bytes and a view of
+// its text, each end to end with the others; its kind in the arena, its format left in the
+// template; the steps of its arithmetic in one shared store (none for a sum alone); and the bytes
+// it writes in one shared block of rooms. 70,000 distinct ^0+N^ take 6.0 MB more than a tiny run,
+// where a record of 72 bytes, a slot of 24 and a pointer of 16 beside it for the template, and a
+// step of 16 for each sum took 11.9 MB.
 class FormattedValues {
 public:
     // `lender` is the template, which outlives the values: the kinds keep their formats there.
