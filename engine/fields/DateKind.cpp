@@ -248,14 +248,17 @@ public:
     // its day, weekday and their names: where those stand at fixed places from the end, they are
     // rewritten there, the day read from the text itself, and the month's length from its month
     // and year where the text shows them there too (28 days where it cannot tell). The date row
-    // of bench/cli-vs-peers.sh, 1,000,000 days, takes 415 M instructions where writing every
+    // of bench/cli-vs-peers.sh, 1,000,000 days, takes 426 M instructions where writing every
     // date anew took 1,362 M (callgrind).
     bool update(char* end, std::int64_t before, std::int64_t value) const override {
-        if (dayEnd_ == kNoDay || value - before > 27 || value - before < -27) {
+        const std::int64_t moved = value - before;
+        if (dayEnd_ == kNoDay || moved > 27 || moved < -27) {
             return false;
         }
         const std::int64_t days = daysAfterStart(value);
-        const std::int64_t day = numberAt(end - dayEnd_, 2) + days - daysAfterStart(before);
+        const std::int64_t day =
+            numberAt(end - dayEnd_, 2) +
+            (unit_ == 'b' ? days - daysAfterStart(before) : moved * unitDays());
         if (day < 1 || (day > 28 && day > monthLength(end))) {
             return false;
         }
@@ -315,6 +318,9 @@ private:
         return day;
     }
 
+    // The days a value moves counting by days or weeks.
+    std::int64_t unitDays() const { return unit_ == 'w' ? 7 : 1; }
+
     // Whether no value in `values` is a date in the calendar. The values that are form one run
     // about 0, the start, as a day moves on with its value.
     bool showsNone(const ValueRange& values) const {
@@ -326,7 +332,7 @@ private:
     // Monday. `value` is one dayFor() takes.
     std::int64_t daysAfterStart(std::int64_t value) const {
         if (unit_ != 'b') {
-            return value * (unit_ == 'w' ? 7 : 1);
+            return value * unitDays();
         }
         // Working days from the Monday of the start's week, five to a week, counted from a
         // Monday far enough back that the division rounds down without a branch on the sign.
