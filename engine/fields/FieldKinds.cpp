@@ -44,7 +44,9 @@ KindParse ownersAnswer(std::string_view format, KindArena& arena) {
 KindParse parseFormat(std::string_view format, KindArena& arena) {
     KindParse answer = ownersAnswer(format, arena);
     if (!answer.kind && answer.fault.empty()) {
-        answer.fault = "'" + quotation(format) + "' is not a format";
+        // Appended rather than added to a temporary, where GCC 12 warns of an overlap that cannot
+        // happen (-Wrestrict).
+        answer.fault = std::string("'").append(quotation(format)).append("' is not a format");
     }
     return answer;
 }
