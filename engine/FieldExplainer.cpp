@@ -6,7 +6,6 @@
 #include <initializer_list>
 
 #include "ConversionError.h"
-#include "Counters.h"
 #include "ExpandLine.h"
 #include "ExpansionRun.h"
 #include "FieldScanner.h"
@@ -55,11 +54,7 @@ std::string stepWords(std::string_view steps) {
 }  // namespace
 
 FieldExplainer::FieldExplainer(const std::vector<std::string>& entries)
-    : ranges_(entryRanges(entries)) {
-    buildCounters(table_, ranges_);
-    CounterTable counted;
-    reaches_ = RunCounters(counted, ranges_).valueRanges();
-}
+    : ranges_(entryRanges(entries)), reaches_(RunCounters(table_, ranges_).valueRanges()) {}
 
 std::vector<std::string> FieldExplainer::preview(std::string_view field) const {
     const std::string line = joined({"^", field, "^"});
@@ -152,10 +147,13 @@ std::optional<std::string> FieldExplainer::reachFault(const ParsedField& parsed,
                                                       const ValueRange& values) {
     // A value that is no number is shown as it stands; the widest text over the whole reach is
     // that of the widest the field can show.
-    if (!parsed.derived() || values.empty() || parsed.sizeBound(values) != 0) {
+    if (!parsed.derived() || values.empty()) {
         return std::nullopt;
     }
     const ValueRange reach = parsed.arithmetic ? parsed.arithmetic->rangeOf(values) : values;
+    if (parsed.kind->sizeBound(reach) != 0) {
+        return std::nullopt;
+    }
     if (reach.empty()) {
         return "its arithmetic leaves 64 bits for every value";
     }
