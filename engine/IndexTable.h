@@ -36,7 +36,7 @@ public:
     // again where it would pass three quarters full.
     template <class TextOf>
     void makeRoom(std::uint32_t count, TextOf textOf) {
-        if (4 * (std::size_t{count} + 1) <= 3 * places_.size()) {
+        if (holds(std::size_t{count} + 1, places_.size())) {
             return;
         }
         places_.assign(std::max<std::size_t>(64, places_.size() * 2), 0);
@@ -49,7 +49,7 @@ public:
     // table beside each larger one.
     void reserve(std::size_t count) {
         std::size_t size = 64;
-        while (4 * count > 3 * size) {
+        while (!holds(count, size)) {
             size *= 2;
         }
         if (places_.empty()) {
@@ -60,6 +60,9 @@ public:
     void clear() { places_ = {}; }
 
 private:
+    // Whether `places` places hold `count` entries, three quarters full at most.
+    static bool holds(std::size_t count, std::size_t places) { return 4 * count <= 3 * places; }
+
     // Where the entry of text `key` is, or the empty place where it would go.
     template <class TextOf>
     std::size_t search(std::string_view key, TextOf textOf) const {

@@ -28,9 +28,7 @@ public:
 
     template <class Kind, class... Args>
     const Kind* make(Args&&... args) {
-        static_assert(std::is_trivially_destructible_v<Kind>,
-                      "an arena never destroys what it holds");
-        return new (allocate(sizeof(Kind), alignof(Kind))) Kind(std::forward<Args>(args)...);
+        return makeWithRoom<Kind>(0, std::forward<Args>(args)...);
     }
 
     // A kind followed by `room` bytes of its own, which it finds just past itself: a table it

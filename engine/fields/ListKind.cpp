@@ -16,13 +16,23 @@ namespace {
 
 class ListKind : public FieldKind {
 public:
-    // The items stay in the text between the brackets, commas and all, kept in `arena` (a run's
-    // template lends it), each known by where it starts; they are padded as they are shown
-    // (kept padded, a width of 9999 in a four-byte fill would make every item 40 KB). The
-    // starts follow the kind in the arena, roomFor(inside) bytes, where a pointer to them would
-    // take 8 bytes more.
-    ListKind(const FormatHead& head, std::string_view inside, KindArena& arena)
-        : head_(head), count_(countOf(inside)), shift_(shiftFor(inside)) {
+    // The list of the text between the brackets, made in `arena` with its starts after it, where
+    // a pointer to them would take 8 bytes more.
+    static const ListKind* make(const FormatHead& head, std::string_view inside,
+                                KindArena& arena) {
+        const std::uint32_t count = countOf(inside);
+        const std::uint8_t shift = shiftFor(inside);
+        return arena.makeWithRoom<ListKind>(startBytes(count, shift), head, inside, count, shift,
+                                            arena);
+    }
+
+    // The items stay in `inside`, commas and all, kept in `arena` (a run's template lends it),
+    // each known by where it starts; they are padded as they are shown (kept padded, a width of
+    // 9999 in a four-byte fill would make every item 40 KB). `count` and `shift` are
+    // countOf(inside) and shiftFor(inside), and the arena made room for the starts after it.
+    ListKind(const FormatHead& head, std::string_view inside, std::uint32_t count,
+             std::uint8_t shift, KindArena& arena)
+        : head_(head), count_(count), shift_(shift) {
         char* const offsets = reinterpret_cast<char*>(this + 1);
         std::size_t anchor = 0;
         forEachStart(inside, [&](std::size_t index, std::size_t start) {
@@ -34,12 +44,6 @@ public:
         });
         text_ = arena.keep(inside).data();
         unpadded_ = head_.width == 0 || isEveryItemWide();
-    }
-
-    // The bytes of the starts: each item's from its block's anchor (16 bits each), then an
-    // anchor for each block of items (32 bits each).
-    static std::size_t roomFor(std::string_view inside) {
-        return startBytes(countOf(inside), shiftFor(inside));
     }
 
     // The widest item the values can pick: every item once the values are as many.
@@ -111,6 +115,8 @@ private:
         return shift;
     }
 
+    // The bytes of the starts: each item's from its block's anchor (16 bits each), then an
+    // anchor for each block of items (32 bits each).
     static std::size_t startBytes(std::uint32_t count, std::uint8_t shift) {
         return (std::size_t{count} + 1) * sizeof(std::uint16_t) +
                ((count >> shift) + 1) * sizeof(std::uint32_t);
@@ -192,7 +198,7 @@ KindParse parseListKind(std::string_view format, KindArena& arena) {
     if (inside.find(']') != std::string_view::npos) {
         return {};
     }
-    return {arena.makeWithRoom<ListKind>(ListKind::roomFor(inside), *head, inside, arena), {}};
+    return {ListKind::make(*head, inside, arena), {}};
 }
 
 }  // namespace
