@@ -6,41 +6,28 @@
 
 #include "CounterTable.h"
 #include "FieldScanner.h"
+#include "IndexTable.h"
 #include "ParsedField.h"
 #include "TextLines.h"
 
 namespace tally {
 namespace {
 
-// How many distinct texts of formatted or computed fields `input` holds, told apart by their
-// hashes: FormattedValues reserves a record for each. Where two texts share a hash, the records
-// grow once, which costs a copy and nothing else.
+// How many distinct texts of formatted or computed fields `input` holds: FormattedValues reserves
+// a record for each.
 std::size_t derivedFieldTexts(std::string_view input) {
-    std::vector<std::size_t> seen(64, 0);  // open addressing over hashes; 0 for none
-    std::size_t count = 0;
-    const auto add = [&](std::size_t hash) {
-        hash += hash == 0 ? 1 : 0;
-        for (std::size_t at = hash & (seen.size() - 1);; at = (at + 1) & (seen.size() - 1)) {
-            if (seen[at] == hash) {
-                return false;
-            }
-            if (seen[at] == 0) {
-                seen[at] = hash;
-                return true;
-            }
-        }
-    };
+    std::vector<std::string_view> texts;  // each once
+    IndexTable seen;
+    const auto textOf = [&](std::uint32_t index) { return texts[index]; };
     const auto derived = [&](std::string_view field) {
-        if (field.find_first_of(":+-*/%") == std::string_view::npos ||
-            !add(std::hash<std::string_view>()(field)) || 4 * ++count < 3 * seen.size()) {
+        if (field.find_first_of(":+-*/%") == std::string_view::npos) {
             return;
         }
-        std::vector<std::size_t> placed(2 * seen.size(), 0);
-        seen.swap(placed);
-        for (const std::size_t hash : placed) {
-            if (hash != 0) {
-                add(hash);
-            }
+        seen.makeRoom(static_cast<std::uint32_t>(texts.size()), textOf);
+        std::uint32_t& place = seen.placeFor(field, textOf);
+        if (place == 0) {
+            texts.push_back(field);
+            place = static_cast<std::uint32_t>(texts.size());
         }
     };
     // Line by line where carets are: a field ends with its line.
@@ -52,7 +39,7 @@ std::size_t derivedFieldTexts(std::string_view input) {
             input.substr(start, caret - start), [](std::string_view) {}, derived,
             [](std::string_view) {});
     }
-    return count;
+    return texts.size();
 }
 
 }  // namespace
