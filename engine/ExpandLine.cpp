@@ -4,23 +4,28 @@
 #include "CounterTable.h"
 #include "FieldScanner.h"
 #include "IntegerText.h"
-#include "ParsedField.h"
 
 namespace tally {
 
-std::string ExpandLine(std::string_view line, const CounterTable& table) {
+std::string ExpandLine(std::string_view line, const CounterTable& table,
+                       const ValuesOf& valuesOf) {
     std::string result;
     result.reserve(line.size());
     scanFields(
         line, [&](std::string_view text) { result.append(text); },
-        [&](std::string_view field) { result.append(fieldText(field, table)); },
+        [&](std::string_view field) { result.append(fieldText(field, table, valuesOf)); },
         [&](std::string_view) { result.append(kUnboundedFieldError); });
     return result;
 }
 
-std::string fieldText(std::string_view field, const CounterTable& table) {
+std::string fieldText(std::string_view field, const CounterTable& table,
+                      const ValuesOf& valuesOf) {
     KindArena kinds;
-    const ParsedField parsed = parseField(field, kinds);
+    const auto ownValue = [&](std::string_view name) {
+        const auto number = readInteger(table.lookup(name));
+        return number ? ValueRange::of(*number) : ValueRange{};
+    };
+    const ParsedField parsed = parseField(field, kinds, valuesOf ? valuesOf : ownValue);
     if (!parsed.valid) {
         return {};
     }

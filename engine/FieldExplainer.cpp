@@ -124,7 +124,7 @@ std::optional<std::string> FieldExplainer::faultOf(std::string_view field) const
         return "blanks are not part of a field";
     }
     KindArena kinds;
-    const ParsedField parsed = parseField(field, kinds);
+    const ParsedField parsed = parse(field, kinds);
     if (head.empty()) {
         return "a field needs a name, such as 0";
     }
@@ -140,7 +140,16 @@ std::optional<std::string> FieldExplainer::faultOf(std::string_view field) const
     if (parsed.arithmetic && FieldArithmetic::dividesByZero(head)) {
         return "it divides by 0";
     }
-    return reachFault(parsed, reaches_[*table_.indexOf(parsed.name)]);
+    return reachFault(parsed, valuesOf(parsed.name));
+}
+
+ValueRange FieldExplainer::valuesOf(std::string_view name) const {
+    const auto index = table_.indexOf(name);
+    return index ? reaches_[*index] : ValueRange{};
+}
+
+ParsedField FieldExplainer::parse(std::string_view field, KindArena& kinds) const {
+    return parseField(field, kinds, [&](std::string_view name) { return valuesOf(name); });
 }
 
 std::optional<std::string> FieldExplainer::reachFault(const ParsedField& parsed,
@@ -150,7 +159,7 @@ std::optional<std::string> FieldExplainer::reachFault(const ParsedField& parsed,
     if (!parsed.derived() || values.empty()) {
         return std::nullopt;
     }
-    const ValueRange reach = parsed.arithmetic ? parsed.arithmetic->rangeOf(values) : values;
+    const ValueRange reach = parsed.reachOf(values);
     if (parsed.kind->sizeBound(reach) != 0) {
         return std::nullopt;
     }
@@ -165,7 +174,7 @@ std::optional<std::string> FieldExplainer::reachFault(const ParsedField& parsed,
 
 std::string FieldExplainer::describe(std::string_view field) const {
     KindArena kinds;
-    const ParsedField parsed = parseField(field, kinds);
+    const ParsedField parsed = parse(field, kinds);
     std::string words;
     if (parsed.arithmetic) {
         const auto nameEnd =
@@ -175,9 +184,12 @@ std::string FieldExplainer::describe(std::string_view field) const {
     } else {
         words = nameOf(parsed.name);
     }
-    if (const std::string kindWords = parsed.kind ? parsed.kind->describe() : "";
-        !kindWords.empty()) {
-        words += ", " + kindWords;
+    for (const std::string& kindWords :
+         {parsed.kind ? parsed.kind->describe() : std::string(),
+          parsed.kind ? parsed.kind->widthWords() : std::string()}) {
+        if (!kindWords.empty()) {
+            words += ", " + kindWords;
+        }
     }
     words += ':';
     for (const std::string& text : preview(field)) {

@@ -15,6 +15,7 @@
 namespace tally {
 
 struct ParsedField;
+class KindArena;
 
 // What the fields of a template line show with the ranges of a range list, in words for the
 // person typing them: which fields can give only the empty text, and what a field is.
@@ -51,6 +52,10 @@ private:
     static std::optional<std::string> reachFault(const ParsedField& parsed,
                                                  const ValueRange& values);
     std::string describe(std::string_view field) const;
+    // The numbers the value named `name` takes in a run; none where no range gives it.
+    ValueRange valuesOf(std::string_view name) const;
+    // `field` parsed, its kind made in `kinds` and fitted to the ranges.
+    ParsedField parse(std::string_view field, KindArena& kinds) const;
     std::string nameOf(std::string_view name) const;
     std::string rangeList() const;
 

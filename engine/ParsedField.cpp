@@ -5,7 +5,7 @@
 
 namespace tally {
 
-ParsedField parseField(std::string_view field, KindArena& arena) {
+ParsedField parseField(std::string_view field, KindArena& arena, const ValuesOf& valuesOf) {
     const auto colon = field.find(':');
     ParsedField parsed{field.substr(0, colon), true, std::nullopt, nullptr};
     if (auto computed = FieldArithmetic::parse(parsed.name)) {
@@ -13,8 +13,12 @@ ParsedField parseField(std::string_view field, KindArena& arena) {
         parsed.arithmetic = std::move(computed->arithmetic);
     }
     if (colon != std::string_view::npos) {
-        parsed.kind = parseFieldKind(field.substr(colon + 1), arena);
-        parsed.valid = parsed.kind != nullptr;
+        FieldKind* const kind = parseFieldKind(field.substr(colon + 1), arena);
+        if (kind && kind->fitsItsRun()) {
+            kind->fitTo(parsed.reachOf(valuesOf(parsed.name)));
+        }
+        parsed.kind = kind;
+        parsed.valid = kind != nullptr;
     } else if (parsed.arithmetic) {
         parsed.kind = &decimalKind();
     }

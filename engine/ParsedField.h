@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -51,13 +52,22 @@ struct ParsedField {
                      [&](std::int32_t number) { return arithmetic->apply(number); });
     }
 
+    // The numbers the field shows for a table value whose numbers lie in `values`, or a range
+    // around them.
+    ValueRange reachOf(const ValueRange& values) const {
+        return arithmetic ? arithmetic->rangeOf(values) : values;
+    }
+
     // The most bytes a derived field shows for a table value whose numbers lie in `values`.
     std::size_t sizeBound(const ValueRange& values) const {
-        return kind->sizeBound(arithmetic ? arithmetic->rangeOf(values) : values);
+        return kind->sizeBound(reachOf(values));
     }
 };
 
-// The kind is made in `arena`.
-ParsedField parseField(std::string_view field, KindArena& arena);
+// The numbers the value named `name` takes in a run, or a range around them.
+using ValuesOf = std::function<ValueRange(std::string_view name)>;
+
+// The kind is made in `arena`. A width "w" is fitted to the reach of `valuesOf(name)`.
+ParsedField parseField(std::string_view field, KindArena& arena, const ValuesOf& valuesOf);
 
 }  // namespace tally

@@ -131,7 +131,11 @@ void PassTemplate::addField(std::string_view field, const Sources& sources) {
         addPiece(*known, true);
         return;
     }
-    const ParsedField parsed = parseField(field, formatted_.kinds());
+    const auto valuesOf = [&](std::string_view name) {
+        const auto index = sources.table.indexOf(name);
+        return index ? sources.ranges[*index] : ValueRange{};
+    };
+    const ParsedField parsed = parseField(field, formatted_.kinds(), valuesOf);
     const auto index = parsed.valid ? sources.table.indexOf(parsed.name) : std::nullopt;
     if (!index) {
         return;

@@ -106,7 +106,7 @@ private:
         // Its digits are at most 11 bytes; its start's own text («007») may be of any length.
         bool showsShortTexts() const { return startText_.size() <= kCopyPadding; }
         ValueRange reach() const {
-            return ValueRange::of(range_.from).hull(ValueRange::of(range_.to));
+            return ValueRange::of(range_.from).hull(ValueRange::of(range_.last()));
         }
         // The steps that raise the last digit by one and nothing else, and the one after them,
         // which may carry or wrap.

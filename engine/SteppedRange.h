@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace tally {
@@ -21,6 +22,12 @@ struct SteppedRange {
     }
 
     std::int32_t after(std::int32_t value) const { return endsAt(value) ? from : value + step; }
+
+    // The last value before FROM again: TO, or the last step short of it (0-20/7 ends at 14).
+    std::int32_t last() const {
+        const std::int64_t steps = (std::int64_t{to} - from) / step;
+        return static_cast<std::int32_t>(from + std::max<std::int64_t>(steps, 0) * step);
+    }
 };
 
 }  // namespace tally

@@ -184,7 +184,7 @@ public:
     // `pattern` is kept in `arena`.
     DateKind(const FormatHead& head, const Date& start, char unit, std::string_view pattern,
              KindArena& arena)
-        : head_(head),
+        : FieldKind(head),
           start_(start),
           startDay_(daysOf(start)),
           unit_(unit),
@@ -297,7 +297,6 @@ private:
     // The day `value` units after the start, as days from 1970-01-01; nothing outside the years
     // 1 to 9999. Far values are refused before any arithmetic can overflow.
     std::optional<std::int64_t> dayFor(std::int64_t value) const {
-        constexpr std::int64_t kFarthest = 4'000'000;  // more days than the calendar has
         if (value > kFarthest || value < -kFarthest) {
             return std::nullopt;
         }
@@ -319,6 +318,55 @@ private:
         }
         return day;
     }
+
+    // The values in `reach` that show a date: those form one run about 0, the start's, found
+    // at each end by halving.
+    ValueRange shownWithin(const ValueRange& reach) const {
+        const auto farthest = [&](std::int64_t beyond) {
+            std::int64_t shown = 0;
+            while (beyond - shown > 1 || shown - beyond > 1) {
+                const std::int64_t middle = shown + (beyond - shown) / 2;
+                (dayFor(middle) ? shown : beyond) = middle;
+            }
+            return shown;
+        };
+        return {std::max(reach.low, farthest(-kFarthest - 1)),
+                std::min(reach.high, farthest(kFarthest + 1))};
+    }
+
+    // Of the conversions, only the names %A and %B vary in width. Every pair of a weekday and a
+    // month shows within a year of days (53 weeks, 262 working days), and every date's within
+    // the calendar's cycle of 400 years: so few values are tried, from the lowest on.
+    std::size_t widestChars(const ValueRange& reach) const override {
+        std::size_t weekdays = 0;
+        std::size_t months = 0;
+        forEachPiece(pattern_, [&](char conversion, std::string_view) {
+            weekdays += conversion == 'A' ? 1 : 0;
+            months += conversion == 'B' ? 1 : 0;
+        });
+        const ValueRange shown = shownWithin(reach);
+        if (shown.empty()) {
+            return 0;
+        }
+        const std::int64_t tried = unit_ == 'd'   ? 366
+                                   : unit_ == 'w' ? 53
+                                   : unit_ == 'b' ? 262
+                                   : unit_ == 'm' ? 400 * 12
+                                                  : 400;
+        std::size_t names = 0;
+        for (std::int64_t value = shown.low; value <= std::min(shown.high, shown.low + tried - 1);
+             ++value) {
+            const std::int64_t day = *dayFor(value);
+            const Date date = dateOf(day);
+            names = std::max(names, weekdays * widthOf('A', date, day) +
+                                        months * widthOf('B', date, day));
+        }
+        return fewestChars_ + names - weekdays * widthsOf('A').first -
+               months * widthsOf('B').first;
+    }
+
+    // More days than the calendar has: values past it are refused before any arithmetic.
+    static constexpr std::int64_t kFarthest = 4'000'000;
 
     // The days a value moves counting by days or weeks.
     std::int64_t unitDays() const { return unit_ == 'w' ? 7 : 1; }
@@ -413,7 +461,6 @@ private:
         }
     }
 
-    FormatHead head_;
     Date start_;
     std::int64_t startDay_;
     char unit_;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FormatHead.h"
 #include "KindArena.h"
 #include "PaddedText.h"
 #include "ValueRange.h"
@@ -61,14 +63,43 @@ public:
         return std::string(written);
     }
 
+    // Whether the format's width is "w", which fitTo() sets before the first text.
+    bool fitsItsRun() const { return head_.widest; }
+
+    // Gives a width "w" the characters of the widest text over `reach`, the values the field
+    // reaches in its run.
+    virtual void fitTo(const ValueRange& reach) { head_.fitWidth(widestChars(reach)); }
+
+    // "to the widest, 3 characters" where the width is "w"; empty otherwise.
+    std::string widthWords() const {
+        if (!head_.widest) {
+            return {};
+        }
+        return std::string("to the widest, ")
+            .append(std::to_string(head_.width))
+            .append(head_.width == 1 ? " character" : " characters");
+    }
+
 protected:
+    explicit FieldKind(const FormatHead& head) : head_(head) {}
     ~FieldKind() = default;
+
+    // The characters of the widest text over `reach` with no width: by default the wider of its
+    // ends', as for integers and letters. 0 where it is empty.
+    virtual std::size_t widestChars(const ValueRange& reach) const {
+        if (reach.empty()) {
+            return 0;
+        }
+        return std::max(characterCount(text(reach.low)), characterCount(text(reach.high)));
+    }
+
+    FormatHead head_;
 };
 
 // What a kind's parse answers of a format: the kind; or, where the format is its own but cannot
 // be taken, why ("there is no date 2023-02-29"); or neither, where the format is not its own.
 struct KindParse {
-    const FieldKind* kind = nullptr;
+    FieldKind* kind = nullptr;
     std::string fault;
 };
 
@@ -76,7 +107,7 @@ struct KindParse {
 // it shows, from which the command line's help is made and against which the manual pages and
 // the README are checked.
 struct KindRow {
-    // The kind is made in `arena`.
+    // The kind is made in `arena`; a width "w" is fitted after.
     KindParse (*parse)(std::string_view format, KindArena& arena);
     std::string_view example;
     std::string_view help;
@@ -90,7 +121,8 @@ const std::vector<const KindRow*>& fieldKinds();
 KindParse parseFormat(std::string_view format, KindArena& arena);
 
 // The kind whose grammar `format` belongs to, made in `arena`; none where it belongs to none.
-const FieldKind* parseFieldKind(std::string_view format, KindArena& arena);
+// Where its width is "w", fitTo() is the caller's.
+FieldKind* parseFieldKind(std::string_view format, KindArena& arena);
 
 // Plain decimal, the kind of a computed field without a format, and the text of a counter.
 const FieldKind& decimalKind();

@@ -51,7 +51,7 @@ KindParse parseFormat(std::string_view format, KindArena& arena) {
     return answer;
 }
 
-const FieldKind* parseFieldKind(std::string_view format, KindArena& arena) {
+FieldKind* parseFieldKind(std::string_view format, KindArena& arena) {
     return ownersAnswer(format, arena).kind;
 }
 

@@ -53,6 +53,11 @@ std::optional<FormatHead> FormatHead::parse(std::string_view& text) {
         }
         text.remove_prefix(1);
     }
+    if (!text.empty() && text.front() == 'w') {
+        head.widest = true;
+        text.remove_prefix(1);
+        return head;
+    }
     const std::size_t digits = std::min(text.find_first_not_of("0123456789"), text.size());
     if (digits > kMaxWidthDigits) {
         return std::nullopt;

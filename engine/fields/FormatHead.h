@@ -14,9 +14,11 @@
 namespace tally {
 
 // The head that formats share, as in Python's format mini-language:
-//     [[fill] align] [sign] ["#"] ["0"] [width]
+//     [[fill] align] [sign] ["#"] ["0"] [width | "w"]
 // with fill any one character (UTF-8 included), align "<" or ">", sign "+", "-" or " ", and a
-// width of 1 to 4 digits. Each kind takes the parts it has and refuses the others.
+// width of 1 to 4 digits, or "w": that of the widest text the field shows in its run, which
+// its kind works out from the values it reaches. Each kind takes the parts it has and refuses
+// the others.
 struct FormatHead {
     // "=" puts the fill between the sign and prefix and the digits, as zero padding does.
     enum class Align : char { Left = '<', Right = '>', AfterSign = '=' };
@@ -28,6 +30,7 @@ struct FormatHead {
     bool signGiven = false;
     bool alternate = false;  // "#"
     bool zero = false;       // the "0" flag: zero padding after the sign
+    bool widest = false;     // "w": the width is fitted to the run
     std::uint16_t width = 0;
 
     // Takes the head off the front of `text`; nothing where its width has more than 4 digits.
@@ -36,6 +39,12 @@ struct FormatHead {
     // The head of a text rather than a number, [[fill] align] [width], taken off the front of
     // `text`: nothing where it has a sign, "#" or the "0" flag (a width starting with 0).
     static std::optional<FormatHead> parseText(std::string_view& text);
+
+    // Sets a width "w" to `chars`, the characters of the widest text; past the widest a width
+    // can be, no text is padded wider than itself anyway.
+    void fitWidth(std::size_t chars) {
+        width = static_cast<std::uint16_t>(std::min<std::size_t>(chars, UINT16_MAX));
+    }
 
     // How many fills a text of `chars` characters takes to reach the width.
     std::size_t paddingFor(std::size_t chars) const { return width > chars ? width - chars : 0; }

@@ -27,14 +27,14 @@ public:
     KindArena& operator=(const KindArena&) = delete;
 
     template <class Kind, class... Args>
-    const Kind* make(Args&&... args) {
+    Kind* make(Args&&... args) {
         return makeWithRoom<Kind>(0, std::forward<Args>(args)...);
     }
 
     // A kind followed by `room` bytes of its own, which it finds just past itself: a table it
     // would otherwise point to.
     template <class Kind, class... Args>
-    const Kind* makeWithRoom(std::size_t room, Args&&... args) {
+    Kind* makeWithRoom(std::size_t room, Args&&... args) {
         static_assert(std::is_trivially_destructible_v<Kind>,
                       "an arena never destroys what it holds");
         return new (allocate(sizeof(Kind) + room, alignof(Kind))) Kind(std::forward<Args>(args)...);

@@ -18,7 +18,7 @@ class ListKind : public FieldKind {
 public:
     // The list of the text between the brackets, made in `arena` with its starts after it, where
     // a pointer to them would take 8 bytes more.
-    static const ListKind* make(const FormatHead& head, std::string_view inside,
+    static ListKind* make(const FormatHead& head, std::string_view inside,
                                 KindArena& arena) {
         const std::uint32_t count = countOf(inside);
         const std::uint8_t shift = shiftFor(inside);
@@ -32,7 +32,7 @@ public:
     // countOf(inside) and shiftFor(inside), and the arena made room for the starts after it.
     ListKind(const FormatHead& head, std::string_view inside, std::uint32_t count,
              std::uint8_t shift, KindArena& arena)
-        : head_(head), count_(count), shift_(shift) {
+        : FieldKind(head), count_(count), shift_(shift) {
         char* const offsets = reinterpret_cast<char*>(this + 1);
         std::size_t anchor = 0;
         forEachStart(inside, [&](std::size_t index, std::size_t start) {
@@ -46,20 +46,18 @@ public:
         unpadded_ = head_.width == 0 || isEveryItemWide();
     }
 
-    // The widest item the values can pick: every item once the values are as many.
+    // The widest item the values can pick.
     std::size_t sizeBound(const ValueRange& values) const override {
-        if (values.empty()) {
-            return 0;
-        }
-        const auto count = static_cast<std::uint64_t>(count_);
-        const auto span = static_cast<std::uint64_t>(values.high - values.low);
         std::size_t widest = 0;
-        for (std::uint64_t n = 0; n < std::min(count, span + 1); ++n) {
-            const std::string_view item =
-                itemAt(span + 1 >= count ? n : indexOf(values.low + static_cast<std::int64_t>(n)));
+        forEachPicked(values, [&](std::string_view item) {
             widest = std::max(widest, head_.paddedSize(characterCount(item), item.size()));
-        }
+        });
         return widest;
+    }
+
+    void fitTo(const ValueRange& reach) override {
+        FieldKind::fitTo(reach);
+        unpadded_ = head_.width == 0 || isEveryItemWide();
     }
 
     std::string domain() const override { return "every item it can pick is empty"; }
@@ -83,6 +81,28 @@ public:
     }
 
 private:
+    std::size_t widestChars(const ValueRange& reach) const override {
+        std::size_t widest = 0;
+        forEachPicked(reach, [&](std::string_view item) {
+            widest = std::max(widest, characterCount(item));
+        });
+        return widest;
+    }
+
+    // Calls `visit(item)` for each item the values can pick: every item once they are as many.
+    template <class Visit>
+    void forEachPicked(const ValueRange& values, Visit visit) const {
+        if (values.empty()) {
+            return;
+        }
+        const auto count = static_cast<std::uint64_t>(count_);
+        const auto span = static_cast<std::uint64_t>(values.high - values.low);
+        for (std::uint64_t n = 0; n < std::min(count, span + 1); ++n) {
+            visit(itemAt(span + 1 >= count ? n
+                                            : indexOf(values.low + static_cast<std::int64_t>(n))));
+        }
+    }
+
     std::size_t indexOf(std::int64_t value) const {
         const auto count = static_cast<std::int64_t>(count_);
         const std::int64_t rest = value % count;
@@ -176,7 +196,6 @@ private:
         return true;
     }
 
-    FormatHead head_;
     std::uint32_t count_;
     // Where each item starts, and the end of the last: an anchor for each block of 2^shift_
     // items, and each start from its block's anchor in 16 bits. A list of short items costs

@@ -13,7 +13,7 @@ namespace tally {
 template <class Body>
 class NumberKind : public FieldKind {
 public:
-    explicit NumberKind(const FormatHead& head) : head_(head) {}
+    explicit NumberKind(const FormatHead& head) : FieldKind(head) {}
 
     std::size_t sizeBound(const ValueRange& values) const override {
         return head_.numberBound(
@@ -38,8 +38,6 @@ protected:
 
 private:
     const Body& body() const { return static_cast<const Body&>(*this); }
-
-    FormatHead head_;
 };
 
 }  // namespace tally

@@ -22,11 +22,10 @@ constexpr std::array<std::array<std::string_view, 10>, 4> kPlaces{{
 }};
 
 class RomanKind : public FieldKind {
-    FormatHead head_;
     bool lower_;
 
 public:
-    RomanKind(const FormatHead& head, bool lower) : head_(head), lower_(lower) {}
+    RomanKind(const FormatHead& head, bool lower) : FieldKind(head), lower_(lower) {}
 
     // The longest numerals up to `high` are those of 8, 88, 888 or 3888 (VIII, LXXX, DCCC in
     // each place), as numeralsBefore() writes them; where a wide fill pads the shortest text
@@ -54,6 +53,18 @@ public:
     }
 
 private:
+    // At most 3999 values to try: the widest numerals need not be at an end (VIII, not X).
+    std::size_t widestChars(const ValueRange& reach) const override {
+        std::size_t widest = 0;
+        for (std::int64_t value = std::max<std::int64_t>(reach.low, 1);
+             value <= std::min(reach.high, kLargest); ++value) {
+            char numerals[kMostNumerals];
+            char* const end = numerals + kMostNumerals;
+            widest = std::max(widest, static_cast<std::size_t>(end - numeralsBefore(end, value)));
+        }
+        return widest;
+    }
+
     // The numerals of `value`, from 1 to kLargest, unpadded, ending just before `end`.
     char* numeralsBefore(char* end, std::int64_t value) const {
         char* start = end;

@@ -55,6 +55,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "range 0 (3 to 8), as working days from 2024-01-05: Wed 10, Thu 11, Fri 12, "
                     "\u2026",
                     false},
+        ExplainCase{"Widest", "^1:0w^",
+                    "range 1 (10 to 12), to the widest, 2 characters: 10, 11, 12, \u2026", false},
+        ExplainCase{"WidestOfOne", "^0:*>w^",
+                    "range 0 (3 to 8), to the widest, 1 character: 3, 4, 5, \u2026", false},
+        ExplainCase{"WidestInHexadecimal", "^1-12:#wx^",
+                    "range 1 (10 to 12) minus 12, in hexadecimal, to the widest, 4 characters: "
+                    "-0x2, -0x1,  0x0, \u2026",
+                    false},
         ExplainCase{"RomanPastItsEnd", "^0+5000:R^",
                     "Roman numerals run from 1 to 3999; this field reaches 5003 to 5008", true},
         ExplainCase{"RomanBelowOne", "^-0:>4R^",

@@ -186,14 +186,15 @@ TEST(KindRows, ExamplesAreTheirKindsAndInEveryDocument) {
 
 TEST(ParsedField, SplitsAtTheFirstColon) {
     KindArena arena;
-    const ParsedField plain = parseField("S0", arena);
+    const auto noValues = [](std::string_view) { return ValueRange{}; };
+    const ParsedField plain = parseField("S0", arena, noValues);
     EXPECT_EQ(plain.name, "S0");
     EXPECT_FALSE(plain.derived());
     EXPECT_TRUE(plain.valid);
-    const ParsedField filled = parseField("0::>5", arena);
+    const ParsedField filled = parseField("0::>5", arena, noValues);
     EXPECT_EQ(filled.name, "0");
     EXPECT_TRUE(filled.derived());
-    const ParsedField invalid = parseField("0:3z", arena);
+    const ParsedField invalid = parseField("0:3z", arena, noValues);
     EXPECT_FALSE(invalid.valid);
 }
 

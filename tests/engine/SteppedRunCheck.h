@@ -27,12 +27,17 @@ inline std::optional<std::string> steppedRunFault(std::string_view line, const S
     const std::string entry = integerText(range.from) + "-" + integerText(range.to);
     const CounterRange stepped{integerText(range.from), integerText(range.to), range.step};
     CounterTable plain;
+    // A width "w" fits what a name takes in the whole run.
+    const auto reachOf = [&](std::string_view name) {
+        return name == "0" ? ValueRange::of(range.from).hull(ValueRange::of(range.last()))
+                           : ValueRange::of(name == "S0" ? range.from : range.to);
+    };
     std::string expected;
     for (std::int32_t pass = 0, value = range.from; pass < passes && !line.empty(); ++pass) {
         plain.assign("0", integerText(value));
         plain.assign("S0", integerText(range.from));
         plain.assign("M0", integerText(range.to));
-        expected.append(ExpandLine(line, plain)).append("\n");
+        expected.append(ExpandLine(line, plain, reachOf)).append("\n");
         value = range.after(value);
     }
     const auto made = [&](bool measured, const CounterRange& counter) {
