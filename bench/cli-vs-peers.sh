@@ -92,6 +92,10 @@ for kind in list date; do
 done
 
 # fields that fit their run, each alone beside ^0:07^ alone, 3,000,000 passes each
+ratio widest "goal <= 1.1 of ^0:07^" "$cli -r 1-3000000 -n 3000000 -e ^0:0w^" \
+    "$cli -r 1-3000000 -n 3000000 -e ^0:07^"
+ratio decimal "goal <= 1.5 of ^0:07^" "$cli -r 1-3000000 -n 3000000 -e ^0*0.25+1^" \
+    "$cli -r 1-3000000 -n 3000000 -e ^0:07^"
 ratio workdays "goal <= 1.5 of ^0:07^" "$cli -r 1-3000000 -n 3000000 -e ^0:@2024-01-01b^" \
     "$cli -r 1-3000000 -n 3000000 -e ^0:07^"
 

@@ -55,6 +55,19 @@ inline bool moveLastSymbol(char* end, char zero, std::int64_t base, std::int64_t
     return true;
 }
 
+// replaceLastDigits() for the last two digits alone: where a point stands before the last four.
+inline bool replaceLastPair(char* end, std::uint64_t before, std::uint64_t value) {
+    if (value < 100) {
+        return false;
+    }
+    const std::uint64_t lastPair = value % 100;
+    if (before - (value - lastPair) >= 100) {  // another hundred; wraps below it
+        return false;
+    }
+    std::memcpy(end - 2, &kDigitPairs[2 * lastPair], 2);
+    return true;
+}
+
 // Where the decimal digits of `before` end at `end`, makes them show `value` when the two have
 // as many digits and differ only in the last two, or the last four, and have more than those: a
 // number that moves by a little changes there alone. False, and nothing written, otherwise.
@@ -62,21 +75,13 @@ inline bool moveLastSymbol(char* end, char zero, std::int64_t base, std::int64_t
 // instructions to 285 M and the computed one from 671 M to 391 M; the last four take ^0*37^,
 // which carries into its hundreds every third pass, from 330 M to 259 M.
 inline bool replaceLastDigits(char* end, std::uint64_t before, std::uint64_t value) {
-    const auto pairAt = [](char* at, std::uint64_t pair) {
-        std::memcpy(at, &kDigitPairs[2 * pair], 2);
-    };
-    if (value < 100) {
-        return false;
-    }
-    const std::uint64_t lastPair = value % 100;
-    if (before - (value - lastPair) < 100) {  // the same hundred; wraps below it
-        pairAt(end - 2, lastPair);
+    if (replaceLastPair(end, before, value)) {
         return true;
     }
     if (value >= 10000 && value / 10000 == before / 10000) {
         const std::uint64_t last = value % 10000;
-        pairAt(end - 2, last % 100);
-        pairAt(end - 4, last / 100);
+        std::memcpy(end - 2, &kDigitPairs[2 * (last % 100)], 2);
+        std::memcpy(end - 4, &kDigitPairs[2 * (last / 100)], 2);
         return true;
     }
     return false;

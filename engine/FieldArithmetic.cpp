@@ -28,6 +28,57 @@ std::optional<std::int64_t> numberOf(std::string_view digits) {
     return number;
 }
 
+// A NUMBER: its digits as one whole number, and how many of them follow the point.
+struct Number {
+    std::int64_t digits;
+    std::size_t places;
+};
+
+constexpr std::size_t kMostFractionDigits = 9;
+
+// A NUMBER taken off the front of `text`: a whole number as numberOf() reads it, then maybe "."
+// and 1 to 9 digits.
+std::optional<Number> takeNumber(std::string_view& text) {
+    const auto whole = numberOf(takeDigits(text));
+    if (!whole || text.empty() || text.front() != '.') {
+        return whole ? std::optional<Number>({*whole, 0}) : std::nullopt;
+    }
+    text.remove_prefix(1);
+    const std::string_view fraction = takeDigits(text);
+    if (fraction.empty() || fraction.size() > kMostFractionDigits) {
+        return std::nullopt;
+    }
+    std::int64_t digits = *whole;
+    for (const char digit : fraction) {
+        digits = digits * 10 + (digit - '0');
+    }
+    return Number{digits, fraction.size()};
+}
+
+// Calls `take(operation, number)` for each step of `steps`, the text after the name; false at
+// the first outside the grammar.
+template <class Take>
+bool forEachStep(std::string_view steps, Take take) {
+    while (!steps.empty()) {
+        const char operation = steps.front();
+        steps.remove_prefix(1);
+        const auto number = takeNumber(steps);
+        if (kOperations.find(operation) == std::string_view::npos || !number) {
+            return false;
+        }
+        take(operation, *number);
+    }
+    return true;
+}
+
+std::int64_t powerOfTen(std::size_t exponent) {
+    std::int64_t power = 1;
+    for (std::size_t i = 0; i < exponent; ++i) {
+        power *= 10;
+    }
+    return power;
+}
+
 __extension__ using Wide = __int128;
 
 Wide floorDivide(Wide left, Wide right) {
@@ -211,17 +262,38 @@ std::optional<FieldArithmetic::Parsed> FieldArithmetic::parse(std::string_view t
     if (!negate && rest.empty()) {
         return std::nullopt;
     }
-    Folding folding(parsed.arithmetic, negate);
-    while (!rest.empty()) {
-        const char operation = rest.front();
-        rest.remove_prefix(1);
-        const auto number = numberOf(takeDigits(rest));
-        if (kOperations.find(operation) == std::string_view::npos || !number) {
-            return std::nullopt;
-        }
-        folding.take(operation, *number);
+    // A decimal field shows the places of its term of most places, a term's being the sum of
+    // its factors'; it is worked out in whole numbers of that many places, each term scaled to
+    // them.
+    std::size_t places = 0;
+    std::size_t termPlaces = 0;
+    bool divides = false;
+    const bool inGrammar = forEachStep(rest, [&](char operation, const Number& number) {
+        termPlaces = (isSum(operation) ? 0 : termPlaces) + number.places;
+        places = std::max(places, termPlaces);
+        divides = divides || !(isSum(operation) || operation == '*');
+    });
+    if (!inGrammar || (places > 0 && divides) || places > kMostPlaces) {
+        return std::nullopt;
     }
+    Folding folding(parsed.arithmetic, negate);
+    termPlaces = 0;
+    const auto scaleTerm = [&] {
+        if (places > termPlaces) {
+            folding.take('*', powerOfTen(places - termPlaces));
+        }
+    };
+    forEachStep(rest, [&](char operation, const Number& number) {
+        if (isSum(operation)) {
+            scaleTerm();
+            termPlaces = 0;
+        }
+        termPlaces += number.places;
+        folding.take(operation, number.digits);
+    });
+    scaleTerm();
     folding.finish();
+    parsed.arithmetic.places_ = static_cast<std::uint8_t>(places);
     return parsed;
 }
 

@@ -16,6 +16,8 @@ namespace tally {
 // with NAME an optional S or M (either case) and decimal digits, OP one of + - * / %, and NUMBER
 // decimal digits with no sign and no leading zero, at most 2147483647. * / % bind before + -,
 // each level left to right; / rounds down and % takes the divisor's sign. Exact in 64 bits.
+// A NUMBER may have a fraction, "." and 1 to 9 digits, in a field of * + - alone: such a field
+// is worked out in whole numbers of places(), the most of any term.
 class FieldArithmetic {
 public:
     struct Parsed;
@@ -85,6 +87,17 @@ public:
         return stored;
     }
 
+    // The most places a decimal field shows: 18, as 10^19 leaves 64 bits.
+    static constexpr std::size_t kMostPlaces = 18;
+
+    // The decimal places of what apply() gives: it gives the number times 10^places(). 0 where
+    // every NUMBER is whole.
+    std::size_t places() const { return places_; }
+
+    // What the value is multiplied by before any other step: the amount a decimal field moves
+    // for each 1 its value moves, in its places.
+    std::int64_t factor() const { return static_cast<std::int64_t>(program_.multiplier); }
+
     // The last sum, 0 where the arithmetic ends with none.
     std::int64_t addend() const { return addend_; }
 
@@ -135,6 +148,7 @@ private:
     Program program_{INT32_MIN, INT32_MAX, 1, 0, 0};
     std::vector<Step> steps_;
     std::int64_t addend_ = 0;
+    std::uint8_t places_ = 0;
 };
 
 // The size of the counter name that starts `text`: an optional S or M, either case, then

@@ -39,7 +39,8 @@ std::string stepWords(std::string_view steps) {
     std::string words;
     while (!steps.empty()) {
         const char operation = steps.front();
-        const std::size_t end = std::min(steps.find_first_not_of(kDigits, 1), steps.size());
+        const std::size_t end =
+            std::min(steps.find_first_not_of("0123456789.", 1), steps.size());
         words += operation == '+'   ? " plus "
                  : operation == '-' ? " minus "
                  : operation == '*' ? " times "

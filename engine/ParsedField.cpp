@@ -12,16 +12,25 @@ ParsedField parseField(std::string_view field, KindArena& arena, const ValuesOf&
         parsed.name = computed->name;
         parsed.arithmetic = std::move(computed->arithmetic);
     }
-    if (colon != std::string_view::npos) {
-        FieldKind* const kind = parseFieldKind(field.substr(colon + 1), arena);
-        if (kind && kind->fitsItsRun()) {
-            kind->fitTo(parsed.reachOf(valuesOf(parsed.name)));
-        }
-        parsed.kind = kind;
-        parsed.valid = kind != nullptr;
+    const std::string_view format =
+        colon == std::string_view::npos ? std::string_view() : field.substr(colon + 1);
+    FieldKind* kind = nullptr;
+    if (parsed.arithmetic && parsed.arithmetic->places() > 0) {
+        kind = parsePointKind(format, parsed.arithmetic->places(), parsed.arithmetic->factor(),
+                              arena);
+    } else if (colon != std::string_view::npos) {
+        kind = parseFieldKind(format, arena);
     } else if (parsed.arithmetic) {
         parsed.kind = &decimalKind();
+        return parsed;
+    } else {
+        return parsed;
     }
+    if (kind && kind->fitsItsRun()) {
+        kind->fitTo(parsed.reachOf(valuesOf(parsed.name)));
+    }
+    parsed.kind = kind;
+    parsed.valid = kind != nullptr;
     return parsed;
 }
 

@@ -124,6 +124,12 @@ KindParse parseFormat(std::string_view format, KindArena& arena);
 // Where its width is "w", fitTo() is the caller's.
 FieldKind* parseFieldKind(std::string_view format, KindArena& arena);
 
+// The kind of a computed field whose arithmetic gives `places` decimal places, moving by `step`
+// of them for each 1 its value moves: `format` is FormatHead alone, without "#", made in
+// `arena`; none where the format is another. Where its width is "w", fitTo() is the caller's.
+FieldKind* parsePointKind(std::string_view format, std::size_t places, std::int64_t step,
+                          KindArena& arena);
+
 // Plain decimal, the kind of a computed field without a format, and the text of a counter.
 const FieldKind& decimalKind();
 

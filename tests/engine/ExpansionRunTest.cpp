@@ -185,6 +185,20 @@ INSTANTIATE_TEST_SUITE_P(
                             1,
                             "Monday   |  January|Friday|\n"},
                     RunCase{"WidestOfAStep", {"0-20"}, "^0:0w^", 4, "00\n07\n14\n00\n", {7}},
+                    RunCase{"DecimalSteps",
+                            {"0-3"},
+                            "^0*0.5^ ^0*0.25+1^ ^0*0.5*0.5^ ^-0*1.5+100^ ^-0*0.5^",
+                            4,
+                            "0.0 1.00 0.00 100.0 0.0\n0.5 1.25 0.25 98.5 -0.5\n"
+                            "1.0 1.50 0.50 97.0 -1.0\n1.5 1.75 0.75 95.5 -1.5\n"},
+                    // The head of a format, a width "w" too; a type, "#" or another kind give
+                    // nothing, as does a decimal field that divides.
+                    RunCase{"DecimalFormats",
+                            {"1-3"},
+                            "^0*0.5:06^|^0*0.5:+^|^0*0.5-1:w^|^0*0.5:*<5^|^0*0.5:x^|^0*0.5:#^|"
+                            "^0*0.5:R^|^0*0.5/2^|^0*.5^",
+                            2,
+                            "0000.5|+0.5|-0.5|0.5**|||||\n0001.0|+1.0| 0.0|1.0**|||||\n"},
                     RunCase{"StepsOfTheirOwn",
                             {"1-3", "9-0"},
                             "^0^,^1^",

@@ -133,5 +133,55 @@ TEST(FieldArithmetic, PartialSumsPastSixtyFourBitsAsStepByStep) {
     }
 }
 
+struct DecimalCase {
+    const char* name;
+    std::string_view text;
+    std::int32_t value;
+    std::optional<std::int64_t> scaled;  // the result times 10^places
+    std::size_t places;
+};
+
+class Decimal : public testing::TestWithParam<DecimalCase> {};
+
+TEST_P(Decimal, IsExactInItsPlaces) {
+    const auto parsed = FieldArithmetic::parse(GetParam().text);
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(parsed->arithmetic.apply(GetParam().value), GetParam().scaled);
+    EXPECT_EQ(parsed->arithmetic.places(), GetParam().places);
+}
+
+constexpr std::int64_t kSixtyFourBits = INT64_MAX;
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, Decimal,
+    testing::Values(
+        DecimalCase{"Half", "0*0.5", 3, 15, 1}, DecimalCase{"Quarters", "0*0.25+1", 1, 125, 2},
+        // A term's places are the sum of its factors'.
+        DecimalCase{"PlacesMultiply", "0*0.5*0.5", 2, 50, 2},
+        DecimalCase{"WholeTermsScaled", "0+0.5", 3, 35, 1},
+        DecimalCase{"ConstantTermScaled", "0*2+0.25*3-1", 3, 575, 2},
+        DecimalCase{"NegatedDown", "-0*1.5+100", 2, 970, 1},
+        DecimalCase{"ZeroIsZero", "-0*0.5", 0, 0, 1},
+        DecimalCase{"NinePlaces", "0*0.123456789", 2, 246913578, 9},
+        DecimalCase{"Eighteen", "0*0.000000001*0.000000001", 7, 7, 18},
+        DecimalCase{"LargestNumber", "0*2147483647.999999999", 4, 8589934591999999996, 9},
+        DecimalCase{"PastSixtyFourBits", "0*2147483647.999999999", 5, std::nullopt, 9},
+        DecimalCase{"BelowSixtyFourBits", "-0*2147483647.999999999-2147483647.999999999*3", 3,
+                    std::nullopt, 9},
+        // 2^63 - 1 tenths, and one tenth past.
+        DecimalCase{"AtTheTop", "0*0.1+2147483647*429496729+1717986917.7", 0, kSixtyFourBits, 1},
+        DecimalCase{"PastTheTop", "0*0.1+2147483647*429496729+1717986917.7", 1, std::nullopt,
+                    1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Outside the grammar, the field is no computed field at all.
+TEST(Decimal, RefusesWhatIsNoDecimalNumber) {
+    for (const std::string_view text :
+         {"0*0.", "0*.5", "0*00.5", "0*0.1234567890", "0*0.5/2", "0%7+0.5", "0*0.5%2",
+          "0*-0.5", "0*0.5.5", "0*0.000000001*0.000000001*0.1", "0*2147483648.5"}) {
+        EXPECT_FALSE(FieldArithmetic::parse(text).has_value()) << text;
+    }
+}
+
 }  // namespace
 }  // namespace tally

@@ -63,6 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "range 1 (10 to 12) minus 12, in hexadecimal, to the widest, 4 characters: "
                     "-0x2, -0x1,  0x0, \u2026",
                     false},
+        ExplainCase{"DecimalSteps", "^0*0.25+1^",
+                    "range 0 (3 to 8) times 0.25 plus 1, in steps of 0.25: 1.75, 2.00, 2.25, "
+                    "\u2026",
+                    false},
+        ExplainCase{"DecimalStepsDown", "^-1*1.5:+w^",
+                    "minus range 1 (10 to 12) times 1.5, in steps of -1.5, to the widest, 5 "
+                    "characters: -15.0, -16.5, -18.0, \u2026",
+                    false},
         ExplainCase{"RomanPastItsEnd", "^0+5000:R^",
                     "Roman numerals run from 1 to 3999; this field reaches 5003 to 5008", true},
         ExplainCase{"RomanBelowOne", "^-0:>4R^",
