@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "Utf8.h"
+
 namespace tally {
 namespace {
 
@@ -55,20 +57,41 @@ std::optional<Number> takeNumber(std::string_view& text) {
     return Number{digits, fraction.size()};
 }
 
-// Calls `take(operation, number)` for each step of `steps`, the text after the name; false at
-// the first outside the grammar.
+// Calls `take(operation, number)` for each step of `steps`, the text after the name; returns
+// the rest from the first step outside the grammar on, empty where there is none.
 template <class Take>
-bool forEachStep(std::string_view steps, Take take) {
+std::string_view forEachStep(std::string_view steps, Take take) {
     while (!steps.empty()) {
+        const std::string_view step = steps;
         const char operation = steps.front();
         steps.remove_prefix(1);
         const auto number = takeNumber(steps);
         if (kOperations.find(operation) == std::string_view::npos || !number) {
-            return false;
+            return step;
         }
         take(operation, *number);
     }
-    return true;
+    return {};
+}
+
+bool isSum(char operation);
+
+// What a first walk of a field's steps finds, before they are folded.
+struct StepsShape {
+    std::string_view outside;  // the rest from the first step outside the grammar on
+    std::size_t places = 0;    // the most of any term, a term's being the sum of its factors'
+    bool divides = false;
+};
+
+StepsShape shapeOf(std::string_view steps) {
+    StepsShape shape;
+    std::size_t termPlaces = 0;
+    shape.outside = forEachStep(steps, [&](char operation, const Number& number) {
+        termPlaces = (isSum(operation) ? 0 : termPlaces) + number.places;
+        shape.places = std::max(shape.places, termPlaces);
+        shape.divides = shape.divides || !(isSum(operation) || operation == '*');
+    });
+    return shape;
 }
 
 std::int64_t powerOfTen(std::size_t exponent) {
@@ -112,7 +135,7 @@ Interval factorsInto(Wide factor, const Interval& products) {
     return {ceilDivide(products.high, factor), floorDivide(products.low, factor)};
 }
 
-bool isSum(const char operation) { return operation == '+' || operation == '-'; }
+bool isSum(char operation) { return operation == '+' || operation == '-'; }
 
 // `interval`, with its ends kept within 64 bits: a value past them shows nothing.
 ValueRange clamped(const Interval& interval) {
@@ -262,22 +285,14 @@ std::optional<FieldArithmetic::Parsed> FieldArithmetic::parse(std::string_view t
     if (!negate && rest.empty()) {
         return std::nullopt;
     }
-    // A decimal field shows the places of its term of most places, a term's being the sum of
-    // its factors'; it is worked out in whole numbers of that many places, each term scaled to
-    // them.
-    std::size_t places = 0;
-    std::size_t termPlaces = 0;
-    bool divides = false;
-    const bool inGrammar = forEachStep(rest, [&](char operation, const Number& number) {
-        termPlaces = (isSum(operation) ? 0 : termPlaces) + number.places;
-        places = std::max(places, termPlaces);
-        divides = divides || !(isSum(operation) || operation == '*');
-    });
-    if (!inGrammar || (places > 0 && divides) || places > kMostPlaces) {
+    // A decimal field is worked out in whole numbers of its places, each term scaled to them.
+    const StepsShape shape = shapeOf(rest);
+    const std::size_t places = shape.places;
+    if (!shape.outside.empty() || (places > 0 && shape.divides) || places > kMostPlaces) {
         return std::nullopt;
     }
     Folding folding(parsed.arithmetic, negate);
-    termPlaces = 0;
+    std::size_t termPlaces = 0;
     const auto scaleTerm = [&] {
         if (places > termPlaces) {
             folding.take('*', powerOfTen(places - termPlaces));
@@ -295,6 +310,28 @@ std::optional<FieldArithmetic::Parsed> FieldArithmetic::parse(std::string_view t
     folding.finish();
     parsed.arithmetic.places_ = static_cast<std::uint8_t>(places);
     return parsed;
+}
+
+std::string FieldArithmetic::decimalFault(std::string_view text) {
+    text.remove_prefix(!text.empty() && text.front() == '-' ? 1 : 0);
+    const std::size_t nameSize = counterNameSize(text);
+    if (text.find('.') == std::string_view::npos || nameSize == 0) {
+        return {};
+    }
+    const StepsShape shape = shapeOf(text.substr(nameSize));
+    if (!shape.outside.empty()) {
+        if (kOperations.find(shape.outside.front()) == std::string_view::npos) {
+            return {};
+        }
+        const std::string_view number =
+            shape.outside.substr(1, shape.outside.find_first_of(kOperations, 1) - 1);
+        return std::string("'").append(quotation(number)).append(
+            "' is not a number: a fraction is a point and 1 to 9 digits, as in 0.25");
+    }
+    if (shape.divides) {
+        return "a decimal step takes no / or %";
+    }
+    return shape.places > kMostPlaces ? "a decimal field shows at most 18 places" : "";
 }
 
 ValueRange FieldArithmetic::rangeOf(const ValueRange& values) const {

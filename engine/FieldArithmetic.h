@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,10 @@ public:
     // The name and arithmetic of `text`; nothing where it is no computed field: a plain name
     // (no leading minus, no operation), or text outside the grammar.
     static std::optional<Parsed> parse(std::string_view text);
+
+    // Why `text`, which parse() refuses, is no decimal arithmetic, where it has a point and a
+    // name: "a decimal step takes no / or %"; empty otherwise.
+    static std::string decimalFault(std::string_view text);
 
     // Whether `text`, which parse() took, divides by 0 (or takes a remainder of 0) in one of
     // its steps: such a field never shows a number.

@@ -130,10 +130,16 @@ std::optional<std::string> FieldExplainer::faultOf(std::string_view field) const
         return "a field needs a name, such as 0";
     }
     if (!parsed.arithmetic && counterNameSize(parsed.name) != parsed.name.size()) {
+        if (std::string fault = FieldArithmetic::decimalFault(head); !fault.empty()) {
+            return fault;
+        }
         return joined({"'", quotation(head), "' is neither a name nor arithmetic on one"});
     }
     if (!table_.indexOf(parsed.name)) {
         return joined({"there is no range ", numberOf(parsed.name), ": ", rangeList()});
+    }
+    if (!parsed.valid && parsed.arithmetic && parsed.arithmetic->places() > 0) {
+        return "a decimal field's format is a fill, an alignment, a sign, 0 and a width alone";
     }
     if (!parsed.valid) {
         return parseFormat(field.substr(head.size() + 1), kinds).fault;
