@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Dates, «@2024-01-31m %d %b» after FormatHead::parseText: the date `value` units after the
-// start, a real date of the proleptic Gregorian calendar from 0001-01-01 to 9999-12-31. UNIT is
-// d (days, the default), w (weeks), m (months) or y (years); months and years keep the start's
-// day, or the last of a shorter month. PATTERN, after one blank, is any text with %Y %y %m %d
-// %j %u %a %A %b %B and %%; without one the date is %Y-%m-%d. Outside the years 1 to 9999 the
-// field shows the empty text. Names are English, so a template gives the same bytes everywhere.
+// start, a real date of the proleptic Gregorian calendar from 0001-01-01 to 9999-12-31, with a
+// time of day where the start has one, «@2024-01-31T23:30» or «T23:30:15». UNIT is d (days,
+// the default), w (weeks), b (working days), m (months), y (years), H (hours), M (minutes) or S
+// (seconds); months and years keep the start's day, or the last of a shorter month, and every
+// unit of a day or more keeps its time. PATTERN, after one blank, is any text with %Y %y %m %d
+// %j %u %a %A %b %B %H %M %S %I %p and %%; without one the date is %Y-%m-%d, with T%H:%M where
+// there is a time and :%S where there are seconds. Outside 0001-01-01T00:00:00 to
+// 9999-12-31T23:59:59 the field shows the empty text. Names are English, so a template gives
+// the same bytes everywhere.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -62,18 +66,35 @@ Date dateOf(std::int64_t days) {
 }
 
 // The letters that may follow "%", and room for the widest text of one (September).
-constexpr std::string_view kConversions = "YymdjuaAbB%";
+constexpr std::string_view kConversions = "YymdjuaAbBHMSIp%";
 constexpr std::size_t kWidestConversion = 16;
 
 // The first and the last day a field may show.
 const std::int64_t kFirstDay = daysOf({1, 1, 1});
 const std::int64_t kLastDay = daysOf({9999, 12, 31});
 
+constexpr std::int64_t kDaySeconds = 24 * 60 * 60;
+
+// A day, as days from 1970-01-01, and the second of it.
+struct Instant {
+    std::int64_t day;
+    std::int64_t second;
+};
+
 // "YYYY-MM-DD".
 std::string dateText(const Date& date) {
     char text[16];
     std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld", static_cast<long long>(date.year),
                   static_cast<long long>(date.month), static_cast<long long>(date.day));
+    return text;
+}
+
+// "THH:MM", or "THH:MM:SS" with `seconds`.
+std::string timeText(std::int64_t second, bool seconds) {
+    char text[16];
+    std::snprintf(text, sizeof text, seconds ? "T%02lld:%02lld:%02lld" : "T%02lld:%02lld",
+                  static_cast<long long>(second / 3600), static_cast<long long>(second / 60 % 60),
+                  static_cast<long long>(second % 60));
     return text;
 }
 
@@ -123,10 +144,34 @@ char* weekdayBefore(char* end, char conversion, std::int64_t days) {
     return nameBefore(end, conversion == 'a' ? kDays[weekday].substr(0, 3) : kDays[weekday]);
 }
 
-// Writes `conversion` of `date`, `days` after 1970-01-01, ending just before `end`; returns
-// where it starts.
-char* conversionBefore(char* end, char conversion, const Date& date, std::int64_t days) {
+// %H %M %S %I or %p of `second` of a day, ending just before `end`; returns where it starts.
+inline char* timeBefore(char* end, char conversion, std::int64_t second) {
+    const std::int64_t hour = second / 3600;
     switch (conversion) {
+        case 'H':
+            return pairBefore(end, hour);
+        case 'M':
+            return pairBefore(end, second / 60 % 60);
+        case 'S':
+            return pairBefore(end, second % 60);
+        case 'I':
+            return pairBefore(end, (hour + 11) % 12 + 1);
+        default:
+            return nameBefore(end, hour < 12 ? "AM" : "PM");
+    }
+}
+
+// Writes `conversion` of `date`, `days` after 1970-01-01, at `second` of the day, ending just
+// before `end`; returns where it starts.
+char* conversionBefore(char* end, char conversion, const Date& date, std::int64_t days,
+                       std::int64_t second) {
+    switch (conversion) {
+        case 'H':
+        case 'M':
+        case 'S':
+        case 'I':
+        case 'p':
+            return timeBefore(end, conversion, second);
         case 'Y':
             return pairBefore(pairBefore(end, date.year % 100), date.year / 100);
         case 'y':
@@ -168,7 +213,7 @@ std::pair<std::size_t, std::size_t> widthsOf(char conversion) {
                 char room[kWidestConversion];
                 char* const end = room + kWidestConversion;
                 const auto width = static_cast<std::size_t>(
-                    end - conversionBefore(end, measured, dateOf(days), days));
+                    end - conversionBefore(end, measured, dateOf(days), days, 0));
                 narrowest = std::min(narrowest, width);
                 widest = std::max(widest, width);
             }
@@ -180,14 +225,19 @@ std::pair<std::size_t, std::size_t> widthsOf(char conversion) {
 
 class DateKind : public FieldKind {
 public:
-    // `pattern` is one that forEachPiece() walks to its end.
-    // `pattern` is kept in `arena`.
-    DateKind(const FormatHead& head, const Date& start, char unit, std::string_view pattern,
-             KindArena& arena)
+    // The start is `start` at `second` of the day, with `timeParts` of its time written: 0, 2
+    // (hours and minutes) or 3 (and seconds). `pattern` is one that forEachPiece() walks to its
+    // end, kept in `arena`.
+    DateKind(const FormatHead& head, const Date& start, std::int64_t second, int timeParts,
+             char unit, std::string_view pattern, KindArena& arena)
         : FieldKind(head),
           start_(start),
           startDay_(daysOf(start)),
+          startSecond_(second),
+          timeParts_(static_cast<std::uint8_t>(timeParts)),
           unit_(unit),
+          unitSeconds_(secondsOf(unit)),
+          farthest_(farthestOf(unit)),
           pattern_(arena.keep(pattern)) {
         // A start on a Saturday or Sunday counts working days from the Monday after it.
         const auto weekday = static_cast<std::int64_t>(weekdayOf(startDay_));
@@ -201,7 +251,9 @@ public:
             mostBytes_ += widest;
             literalExtra_ += text.size() - (conversion == '\0' ? narrowest : 0);
         });
-        findDayPlaces();
+        if (!(head_.align == FormatHead::Align::Left && head_.width != 0)) {
+            countsTime() ? findTimePlaces() : findDayPlaces();
+        }
     }
 
     std::size_t sizeBound(const ValueRange& values) const override {
@@ -210,34 +262,43 @@ public:
                    : mostBytes_ + head_.paddingFor(fewestChars_) * head_.fillSize;
     }
 
-    std::string domain() const override { return "dates run from 0001-01-01 to 9999-12-31"; }
+    std::string domain() const override {
+        return timeParts_ == 0 && !countsTime() ? "dates run from 0001-01-01 to 9999-12-31"
+                                                : "times run from 0001-01-01T00:00:00 to "
+                                                  "9999-12-31T23:59:59";
+    }
 
     std::string describe() const override {
         const char* const units = unit_ == 'w'   ? "weeks"
                                   : unit_ == 'b' ? "working days"
                                   : unit_ == 'm' ? "months"
                                   : unit_ == 'y' ? "years"
+                                  : unit_ == 'H' ? "hours"
+                                  : unit_ == 'M' ? "minutes"
+                                  : unit_ == 'S' ? "seconds"
                                                  : "days";
-        return std::string("as ") + units + " from " + dateText(start_);
+        std::string words = std::string("as ") + units + " from " + dateText(start_);
+        return timeParts_ == 0 ? words : words + timeText(startSecond_, timeParts_ == 3);
     }
 
     std::string_view write(char* end, std::int64_t value) const override {
-        const auto days = dayFor(value);
-        if (!days) {
+        const auto instant = instantFor(value);
+        if (!instant) {
             return {end, 0};
         }
-        const Date date = dateOf(*days);
+        const auto [day, second] = *instant;
+        const Date date = dateOf(day);
         std::size_t size = 0;
         forEachPiece(pattern_, [&](char conversion, std::string_view text) {
-            size += conversion == '\0' ? text.size() : widthOf(conversion, date, *days);
+            size += conversion == '\0' ? text.size() : widthOf(conversion, date, day);
         });
         char* at = end - size;
         forEachPiece(pattern_, [&](char conversion, std::string_view text) {
             if (conversion == '\0') {
                 at = std::copy(text.begin(), text.end(), at);
             } else {
-                at += widthOf(conversion, date, *days);
-                conversionBefore(at, conversion, date, *days);
+                at += widthOf(conversion, date, day);
+                conversionBefore(at, conversion, date, day, second);
             }
         });
         const char* const start = head_.pad(end - size, end, size - literalExtra_);
@@ -251,6 +312,13 @@ public:
     // of bench/cli-vs-peers.sh, 1,000,000 days, takes 426 M instructions where writing every
     // date anew took 1,362 M (callgrind).
     bool update(char* end, std::int64_t before, std::int64_t value) const override {
+        return countsTime() ? updateTime(end, before, value) : updateDay(end, before, value);
+    }
+
+private:
+    // Apart, so that each saves only the registers it needs: ^0*15:@2024-01-01T09:00M %H:%M^
+    // takes 326 M instructions for 1,000,000 passes, 336 M with both in update() (callgrind).
+    [[gnu::noinline]] bool updateDay(char* end, std::int64_t before, std::int64_t value) const {
         const std::int64_t moved = value - before;
         if (dayEnd_ == kNoDay || moved > 27 || moved < -27) {
             return false;
@@ -265,14 +333,43 @@ public:
             return false;
         }
         pairBefore(end - dayEnd_, day);
-        for (std::size_t place = 0; place < weekdayPlaceCount_; ++place) {
-            const auto& [conversion, endAt] = weekdayPlaces_[place];
+        for (std::size_t place = 0; place < placeCount_; ++place) {
+            const auto& [conversion, endAt] = places_[place];
             weekdayBefore(end - endAt, conversion, startDay_ + days);
         }
         return true;
     }
 
-private:
+    // Counting time, a moment within the same day changes only its time: where each conversion
+    // of it stands at a fixed place from the end, it is rewritten there. 1,000,000 passes of
+    // ^0*15:@2024-01-01T09:00M %H:%M^ take 326 M instructions where writing every text anew took
+    // 1,070 M, and ^0:07^ 223 M (callgrind).
+    [[gnu::noinline]] bool updateTime(char* end, std::int64_t before, std::int64_t value) const {
+        if (!timeInPlace_ || value > farthest() || value < -farthest()) {
+            return false;
+        }
+        // The second of the day, from the start's midnight kept positive by whole days: `before`
+        // showed a text, so it lies within the calendar, as does a value of its day, which is
+        // `moved` seconds from it.
+        constexpr std::int64_t kBack = kDaySeconds * (kFarthest + 1);
+        const auto second = static_cast<std::int64_t>(
+            static_cast<std::uint64_t>(startSecond_ + value * unitSeconds_ + kBack) % kDaySeconds);
+        const std::int64_t was = second - (value - before) * unitSeconds_;
+        if (was < 0 || was >= kDaySeconds) {
+            return false;
+        }
+        // The hour's conversions are left where the hour stays.
+        const std::int64_t hourStart = second / 3600 * 3600;
+        const bool sameHour = was >= hourStart && was < hourStart + 3600;
+        for (std::size_t place = 0; place < placeCount_; ++place) {
+            const auto& [conversion, endAt] = places_[place];
+            if (!sameHour || conversion == 'M' || conversion == 'S') {
+                timeBefore(end - endAt, conversion, second);
+            }
+        }
+        return true;
+    }
+
     // The decimal number of `digits` digits that ends just before `end`.
     static std::int64_t numberAt(const char* end, std::size_t digits) {
         std::int64_t number = 0;
@@ -294,12 +391,43 @@ private:
         return yearEnd_ == kNoDay ? 28 : daysIn(numberAt(end - yearEnd_, 4), 2);
     }
 
-    // The day `value` units after the start, as days from 1970-01-01; nothing outside the years
-    // 1 to 9999. Far values are refused before any arithmetic can overflow.
-    std::optional<std::int64_t> dayFor(std::int64_t value) const {
-        if (value > kFarthest || value < -kFarthest) {
+    // Whether the unit is less than a day.
+    bool countsTime() const { return unitSeconds_ != 0; }
+
+    // The seconds of a unit less than a day; 0 for the others.
+    static std::int64_t secondsOf(char unit) {
+        return unit == 'H' ? 3600 : unit == 'M' ? 60 : unit == 'S' ? 1 : 0;
+    }
+
+    // More units than the calendar has: values past them are refused before any arithmetic.
+    static std::int64_t farthestOf(char unit) {
+        return secondsOf(unit) != 0 ? kFarthest * kDaySeconds / secondsOf(unit) : kFarthest;
+    }
+
+    std::int64_t farthest() const { return farthest_; }
+
+    // The moment `value` units after the start; nothing outside the calendar.
+    std::optional<Instant> instantFor(std::int64_t value) const {
+        if (value > farthest() || value < -farthest()) {
             return std::nullopt;
         }
+        if (!countsTime()) {
+            const auto day = dayFor(value);
+            return day ? std::optional<Instant>({*day, startSecond_}) : std::nullopt;
+        }
+        const std::int64_t seconds = startSecond_ + value * unitSeconds_;
+        const std::int64_t days =
+            (seconds >= 0 ? seconds : seconds - kDaySeconds + 1) / kDaySeconds;
+        const std::int64_t day = startDay_ + days;
+        if (day < kFirstDay || day > kLastDay) {
+            return std::nullopt;
+        }
+        return Instant{day, seconds - days * kDaySeconds};
+    }
+
+    // The day `value` units after the start, counting by a day or more, as days from
+    // 1970-01-01; nothing outside the years 1 to 9999. `value` is within farthest().
+    std::optional<std::int64_t> dayFor(std::int64_t value) const {
         std::int64_t day = 0;
         if (unit_ == 'd' || unit_ == 'w' || unit_ == 'b') {
             day = startDay_ + daysAfterStart(value);
@@ -322,21 +450,22 @@ private:
     // The values in `reach` that show a date: those form one run about 0, the start's, found
     // at each end by halving.
     ValueRange shownWithin(const ValueRange& reach) const {
-        const auto farthest = [&](std::int64_t beyond) {
+        const auto edge = [&](std::int64_t beyond) {
             std::int64_t shown = 0;
             while (beyond - shown > 1 || shown - beyond > 1) {
                 const std::int64_t middle = shown + (beyond - shown) / 2;
-                (dayFor(middle) ? shown : beyond) = middle;
+                (instantFor(middle) ? shown : beyond) = middle;
             }
             return shown;
         };
-        return {std::max(reach.low, farthest(-kFarthest - 1)),
-                std::min(reach.high, farthest(kFarthest + 1))};
+        return {std::max(reach.low, edge(-farthest() - 1)),
+                std::min(reach.high, edge(farthest() + 1))};
     }
 
     // Of the conversions, only the names %A and %B vary in width. Every pair of a weekday and a
     // month shows within a year of days (53 weeks, 262 working days), and every date's within
-    // the calendar's cycle of 400 years: so few values are tried, from the lowest on.
+    // the calendar's cycle of 400 years: so few values are tried, from the lowest on, or the
+    // days they reach counting time.
     std::size_t widestChars(const ValueRange& reach) const override {
         std::size_t weekdays = 0;
         std::size_t months = 0;
@@ -348,24 +477,34 @@ private:
         if (shown.empty()) {
             return 0;
         }
-        const std::int64_t tried = unit_ == 'd'   ? 366
+        const std::int64_t tried = unit_ == 'd' || countsTime() ? 366
                                    : unit_ == 'w' ? 53
                                    : unit_ == 'b' ? 262
                                    : unit_ == 'm' ? 400 * 12
                                                   : 400;
         std::size_t names = 0;
-        for (std::int64_t value = shown.low; value <= std::min(shown.high, shown.low + tried - 1);
-             ++value) {
-            const std::int64_t day = *dayFor(value);
+        const auto measure = [&](std::int64_t day) {
             const Date date = dateOf(day);
             names = std::max(names, weekdays * widthOf('A', date, day) +
                                         months * widthOf('B', date, day));
+        };
+        if (countsTime()) {
+            const std::int64_t first = instantFor(shown.low)->day;
+            for (std::int64_t day = first;
+                 day <= std::min(instantFor(shown.high)->day, first + tried - 1); ++day) {
+                measure(day);
+            }
+        } else {
+            for (std::int64_t value = shown.low;
+                 value <= std::min(shown.high, shown.low + tried - 1); ++value) {
+                measure(*dayFor(value));
+            }
         }
         return fewestChars_ + names - weekdays * widthsOf('A').first -
                months * widthsOf('B').first;
     }
 
-    // More days than the calendar has: values past it are refused before any arithmetic.
+    // More days than the calendar has.
     static constexpr std::int64_t kFarthest = 4'000'000;
 
     // The days a value moves counting by days or weeks.
@@ -374,7 +513,8 @@ private:
     // Whether no value in `values` is a date in the calendar. The values that are form one run
     // about 0, the start, as a day moves on with its value.
     bool showsNone(const ValueRange& values) const {
-        return (values.high < 0 && !dayFor(values.high)) || (values.low > 0 && !dayFor(values.low));
+        return (values.high < 0 && !instantFor(values.high)) ||
+               (values.low > 0 && !instantFor(values.low));
     }
 
     // The days from the start to the day of `value`, counting by days, weeks or working days:
@@ -402,16 +542,12 @@ private:
                                    : widthsOf(conversion).first;
     }
 
-    // Where update() may rewrite a day in place: counting by days or weeks, the text ending at
-    // the end (no fill after it), and every conversion that shows the day (%d once, %u, %a;
-    // not %j or %A) at a fixed place from the end: after the last piece of varying width.
-    // Two walks of the pattern and nothing kept of its pieces, so that a long pattern costs
-    // no more than its text.
-    void findDayPlaces() {
-        if ((unit_ != 'd' && unit_ != 'w' && unit_ != 'b') ||
-            (head_.align == FormatHead::Align::Left && head_.width != 0)) {
-            return;
-        }
+    // Calls `visit(conversion, fixedPlace, rest)` for each piece of the pattern: whether it
+    // stands at a fixed place from the end, after the last piece of varying width, and if so the
+    // width after it. Two walks of the pattern and nothing kept of its pieces, so that a long
+    // pattern costs no more than its text.
+    template <class Visit>
+    void forEachPlace(Visit visit) const {
         constexpr std::size_t kVaries = SIZE_MAX;
         const auto widthOfPiece = [](char conversion, std::string_view text) {
             const auto [narrowest, widest] =
@@ -421,29 +557,54 @@ private:
         std::size_t count = 0;
         std::size_t lastVarying = kVaries;  // its index; none where every piece is of one width
         std::size_t fixedTail = 0;          // the width of the pieces after it
-        std::size_t days = 0;
-        std::size_t weekdays = 0;
-        bool refused = false;
         forEachPiece(pattern_, [&](char conversion, std::string_view text) {
             const std::size_t width = widthOfPiece(conversion, text);
             lastVarying = width == kVaries ? count : lastVarying;
             fixedTail = width == kVaries ? 0 : fixedTail + width;
-            refused = refused || conversion == 'j' || conversion == 'A';
-            days += conversion == 'd' ? 1 : 0;
-            weekdays += conversion == 'u' || conversion == 'a' ? 1 : 0;
             ++count;
         });
-        if (refused || days != 1 || weekdays > kMostWeekdayPlaces) {
-            return;
-        }
         std::size_t index = 0;
         std::size_t rest = fixedTail;  // the width after the piece at hand
         forEachPiece(pattern_, [&](char conversion, std::string_view text) {
             const bool fixedPlace = lastVarying == kVaries || index > lastVarying;
             rest -= fixedPlace ? widthOfPiece(conversion, text) : 0;
             ++index;
-            const bool showsTheDay = conversion == 'd' || conversion == 'u' || conversion == 'a';
-            if (showsTheDay && !fixedPlace) {
+            visit(conversion, fixedPlace, rest);
+        });
+    }
+
+    // How many conversions of the pattern `counted` counts.
+    template <class Counted>
+    std::size_t countOf(Counted counted) const {
+        std::size_t count = 0;
+        forEachPiece(pattern_, [&](char conversion, std::string_view) {
+            count += counted(conversion) ? 1 : 0;
+        });
+        return count;
+    }
+
+    static bool showsTheDay(char conversion) {
+        return conversion == 'd' || conversion == 'u' || conversion == 'a';
+    }
+
+    static bool showsTheTime(char conversion) {
+        return conversion != '\0' && std::string_view("HMSIp").find(conversion) != std::string_view::npos;
+    }
+
+    // Where update() may rewrite a day in place: counting by days, weeks or working days, the
+    // text ending at the end (no fill after it), and every conversion that shows the day (%d
+    // once, %u, %a; not %j or %A) at a fixed place from the end.
+    void findDayPlaces() {
+        if ((unit_ != 'd' && unit_ != 'w' && unit_ != 'b') ||
+            countOf([](char conversion) { return conversion == 'j' || conversion == 'A'; }) != 0 ||
+            countOf([](char conversion) { return conversion == 'd'; }) != 1 ||
+            countOf([](char conversion) { return conversion == 'u' || conversion == 'a'; }) >
+                kMostPlaces) {
+            return;
+        }
+        bool refused = false;
+        forEachPlace([&](char conversion, bool fixedPlace, std::size_t rest) {
+            if (showsTheDay(conversion) && !fixedPlace) {
                 refused = true;
             } else if (fixedPlace && conversion == 'm') {
                 monthEnd_ = rest;
@@ -451,19 +612,39 @@ private:
                 yearEnd_ = rest;
             } else if (conversion == 'd') {
                 dayEnd_ = rest;
-            } else if (showsTheDay) {
-                weekdayPlaces_[weekdayPlaceCount_++] = {conversion, rest};
+            } else if (showsTheDay(conversion)) {
+                places_[placeCount_++] = {conversion, rest};
             }
         });
         if (refused) {
             dayEnd_ = monthEnd_ = yearEnd_ = kNoDay;
-            weekdayPlaceCount_ = 0;
+            placeCount_ = 0;
         }
+    }
+
+    // Where update() may rewrite a time in place: counting time, the text ending at the end,
+    // and every conversion that shows the time at a fixed place from the end.
+    void findTimePlaces() {
+        if (countOf(showsTheTime) > kMostPlaces) {
+            return;
+        }
+        timeInPlace_ = true;
+        forEachPlace([&](char conversion, bool fixedPlace, std::size_t rest) {
+            if (showsTheTime(conversion)) {
+                timeInPlace_ = timeInPlace_ && fixedPlace;
+                places_[placeCount_++] = {conversion, rest};
+            }
+        });
+        placeCount_ = timeInPlace_ ? placeCount_ : 0;
     }
 
     Date start_;
     std::int64_t startDay_;
+    std::int64_t startSecond_;
+    std::uint8_t timeParts_;  // of the start as written: 0, 2 (HH:MM) or 3 (HH:MM:SS)
     char unit_;
+    std::int64_t unitSeconds_;  // counting time; 0 counting days or more
+    std::int64_t farthest_;
     // Counting working days: the start's place in its working week (0 for Monday), and the
     // days from the start to that week's Monday.
     std::int64_t startWorkday_ = 0;
@@ -473,14 +654,16 @@ private:
     std::size_t mostBytes_ = 0;
     std::size_t literalExtra_ = 0;  // bytes of the literal text past its characters
     // What update() rewrites, each place as the bytes from its end to the text's: %d, or
-    // kNoDay where update() cannot, and %u and %a.
+    // kNoDay where update() cannot, and %u and %a counting days; %H %M %S %I and %p counting
+    // time, where timeInPlace_.
     static constexpr std::size_t kNoDay = SIZE_MAX;
-    static constexpr std::size_t kMostWeekdayPlaces = 4;
+    static constexpr std::size_t kMostPlaces = 4;
     std::size_t dayEnd_ = kNoDay;
     std::size_t monthEnd_ = kNoDay;  // %m and %Y, where they show the month's length
     std::size_t yearEnd_ = kNoDay;
-    std::array<std::pair<char, std::size_t>, kMostWeekdayPlaces> weekdayPlaces_{};
-    std::size_t weekdayPlaceCount_ = 0;
+    bool timeInPlace_ = false;
+    std::array<std::pair<char, std::size_t>, kMostPlaces> places_{};
+    std::size_t placeCount_ = 0;
 };
 
 // Whether `text` starts with digits and dashes as "YYYY-MM-DD" has them.
@@ -513,6 +696,39 @@ std::optional<Date> takeDate(std::string_view& text) {
     return date;
 }
 
+// A time of day after a date, "THH:MM" or "THH:MM:SS", taken off the front of `text`: its second
+// of the day and how many parts it has (2 or 3), or none where `text` has no "T"; a fault where
+// what follows the "T" is no time of day.
+struct TimeParse {
+    std::int64_t second = 0;
+    int parts = 0;
+    std::string fault;
+};
+
+TimeParse takeTime(std::string_view& text) {
+    if (text.empty() || text.front() != 'T') {
+        return {};
+    }
+    const std::string_view written =
+        text.substr(0, std::min(text.find_first_not_of("0123456789:", 1), text.size()));
+    // Each part two digits, 99 where they are not: no part takes it.
+    const auto pairAt = [&](std::size_t at) {
+        const auto digit = [&](std::size_t place) {
+            return written[place] >= '0' && written[place] <= '9';
+        };
+        return digit(at) && digit(at + 1) ? (written[at] - '0') * 10 + (written[at + 1] - '0')
+                                          : 99;
+    };
+    const bool seconds = written.size() == 9;
+    const bool shaped = (written.size() == 6 || seconds) && written[3] == ':' &&
+                        (!seconds || written[6] == ':');
+    if (!shaped || pairAt(1) > 23 || pairAt(4) > 59 || (seconds && pairAt(7) > 59)) {
+        return {0, 0, std::string("'").append(quotation(written)).append("' is not a time of day")};
+    }
+    text.remove_prefix(written.size());
+    return {pairAt(1) * 3600 + pairAt(4) * 60 + (seconds ? pairAt(7) : 0), seconds ? 3 : 2, {}};
+}
+
 // The head of a date's format, taken off the front of `format` with the "@" after it; nothing
 // where the format is no date's.
 std::optional<FormatHead> takeDateHead(std::string_view& format) {
@@ -534,27 +750,38 @@ KindParse parseDateKind(std::string_view format, KindArena& arena) {
     if (!start) {
         return {nullptr, std::string("there is no date ").append(written)};
     }
+    const TimeParse time = takeTime(format);
+    if (!time.fault.empty()) {
+        return {nullptr, time.fault};
+    }
     char unit = 'd';
     if (!format.empty() &&
-        std::string_view("dwbmy").find(format.front()) != std::string_view::npos) {
+        std::string_view("dwbmyHMS").find(format.front()) != std::string_view::npos) {
         unit = format.front();
         format.remove_prefix(1);
     }
     if (!format.empty() && (format.front() != ' ' || format.size() < 2)) {
         return {};
     }
-    const std::string_view pattern = format.empty() ? "%Y-%m-%d" : format.substr(1);
+    const bool countsTime = unit == 'H' || unit == 'M' || unit == 'S';
+    const std::string_view defaultPattern = time.parts == 3 || unit == 'S'
+                                                ? "%Y-%m-%dT%H:%M:%S"
+                                            : time.parts == 2 || countsTime ? "%Y-%m-%dT%H:%M"
+                                                                            : "%Y-%m-%d";
+    const std::string_view pattern = format.empty() ? defaultPattern : format.substr(1);
     if (!forEachPiece(pattern, [](char, std::string_view) {})) {
         return {};
     }
-    return {arena.make<DateKind>(*head, *start, unit, pattern, arena), {}};
+    return {arena.make<DateKind>(*head, *start, time.second, time.parts, unit, pattern, arena),
+            {}};
 }
 
 }  // namespace
 
 extern const KindRow kDateKind{
     parseDateKind, "^0:@2024-01-31m %d %b^",
-    "the date that many d, w, b, m or y (days, weeks, working days, months, years) after the one "
-    "given, with a pattern of %Y %y %m %d %j %u %a %A %b %B %%; no pattern holds a ^"};
+    "the date that many d, w, b, m, y, H, M or S (days, weeks, working days, months, years, "
+    "hours, minutes, seconds) after the one given, which may have a time (@2024-01-31T23:30); "
+    "with a pattern of %Y %y %m %d %j %u %a %A %b %B %H %M %S %I %p %%; no pattern holds a ^"};
 
 }  // namespace tally
