@@ -224,8 +224,12 @@ std::string usageText() {
            optionLines() + R"(
 Fields: ^0^ is the current value of range 0, ^S0^ its start, ^M0^ its end, ^^ a caret.
 Arithmetic may follow the name: ^0*5^, ^-0+10^ (counting down), ^0/2^ (each value twice),
-^0%10^, with * / % before + -. A format may follow a colon:
+^0%10^, with * / % before + -. Numbers with a fraction step in decimals, exactly: ^0*0.25+1^
+gives 1.00, 1.25, 1.50 (with * + - alone). A format may follow a colon:
 )" + formatLines() +
+           R"(A width of w fits the widest text the field reaches in the run: with -r 1-100, ^0:0w^ gives
+001 ... 100 and ^0:w^ "  1" ... "100"; lists, Roman numerals and dates take it too (^0:<w[a,bb]^).
+)" +
            R"(A field ends at its next caret, so no list item or date pattern holds one, and ^^ is no
 caret there: ^0:[a^b]^ is the field ^0:[a^, then b] and a caret that opens no field.
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Makes the README's pictures of the Input pane's explanations: a squiggle under mistyped fields
-# and the tip over a field, both from the real program under Xvfb with a window manager.
+# Makes the README's pictures of the Input pane's explanations: a squiggle under mistyped fields,
+# the tip over a field and the caret's tip in a field of width w, all from the real program under Xvfb with a window manager.
 # Usage: tools/make-field-screenshots.sh PROGRAM OUTPUT_DIR (runs itself under xvfb-run)
 set -euo pipefail
 
@@ -48,4 +48,11 @@ sleep 0.3
 xdotool mousemove $((X + 300)) $((Y + 40))
 sleep 1.5
 import -window root -crop "$crop" +repage "$out/field-tip.png"
+# The caret's tip in a field padded to the widest value it reaches, the mouse away from the text.
+xdotool mousemove $((X + 300)) $((Y + 400))
+xdotool key End Return
+xdotool type --delay 30 'file^0*25:0w^.txt'
+xdotool key --delay 60 Left Left Left Left Left Left
+sleep 2
+import -window root -crop "$crop" +repage "$out/field-width.png"
 xdotool key alt+f e
