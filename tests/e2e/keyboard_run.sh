@@ -63,14 +63,14 @@ await no_window_shown "Add Number Range" || fail "the range dialog did not close
 
 focus_window Tallyloom                   # back on "Add"; "Edit" and "Remove" are disabled
 keys Tab Tab                             # output pane, input pane
-type_text 'item ^0:02^ of ^M0^, ^-0+10^ ^0:A^ ^0:[x,y]^ ^0:R^ ^0:@2024-01-31m %d %b^ ^0:@2024-01-05b %a^'
+type_text 'item ^0:02^ of ^M0^, ^-0+10^ ^0:A^ ^0:[x,y]^ ^0:R^ ^0:@2024-01-31m %d %b^ ^0:@2024-01-05b %a^ ^0*5:0w^ ^0*0.25+1^ ^0*15:@2024-01-31T23:30M %H:%M^'
 keys Tab Tab                             # "Go!", iteration count (selected)
 type_text 4
 keys shift+Tab Return                    # "Go!"
 keys shift+Tab shift+Tab ctrl+a ctrl+c   # input pane, output pane: copy all of it
 
-expected=$'item 01 of 3, 9 B y I 29 Feb Mon\nitem 02 of 3, 8 C x II 31 Mar Tue\nitem 03 of 3, 7 D y III 30 Apr Wed\nitem 01 of 3, 9 B y I 29 Feb Mon'
-[[ "$("$cli" -r 1-3 -n 4 -e 'item ^0:02^ of ^M0^, ^-0+10^ ^0:A^ ^0:[x,y]^ ^0:R^ ^0:@2024-01-31m %d %b^ ^0:@2024-01-05b %a^')" == "$expected" ]] ||
+expected=$'item 01 of 3, 9 B y I 29 Feb Mon 05 1.25 23:45\nitem 02 of 3, 8 C x II 31 Mar Tue 10 1.50 00:00\nitem 03 of 3, 7 D y III 30 Apr Wed 15 1.75 00:15\nitem 01 of 3, 9 B y I 29 Feb Mon 05 1.25 23:45'
+[[ "$("$cli" -r 1-3 -n 4 -e 'item ^0:02^ of ^M0^, ^-0+10^ ^0:A^ ^0:[x,y]^ ^0:R^ ^0:@2024-01-31m %d %b^ ^0:@2024-01-05b %a^ ^0*5:0w^ ^0*0.25+1^ ^0*15:@2024-01-31T23:30M %H:%M^')" == "$expected" ]] ||
     fail "tallyloom-cli differs"
 # The program may still be taking the copy. Panes on Windows end their lines with CR LF.
 copied_output() {
