@@ -8,6 +8,7 @@
 #include <Qsci/qsciglobal.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -19,6 +20,7 @@
 
 #include "BenchCase.h"
 #include "CounterTable.h"
+#include "FieldMarks.h"
 #include "ExpansionRun.h"
 #include "Memory.h"
 #include "TApplication.h"
@@ -130,6 +132,62 @@ void printFillCost() {
     std::printf("pane fill: %.1f bytes a line beyond the text\n", grown / kLines - 1);
 }
 
+// The longest the window is kept from its events by `change` and the marking it starts: the
+// change itself, then each turn of the event loop until the marks are done.
+template <class Change>
+double longestFreeze(TMemo& pane, Change change) {
+    const FieldMarks& marks = *pane.findChild<FieldMarks*>();
+    QElapsedTimer timer;
+    timer.start();
+    change();
+    pane.viewport()->repaint();
+    double longest = seconds(timer);
+    while (marks.marking()) {
+        timer.restart();
+        QCoreApplication::processEvents();
+        longest = std::max(longest, seconds(timer));
+    }
+    return longest;
+}
+
+// 1,000,000 lines, each with fields of its own, and what changing them or their ranges costs.
+void printMillionLines(TTallyloomForm& form) {
+    std::string lines;
+    for (int line = 0; line < 1'000'000; ++line) {
+        lines += "row ^0+" + std::to_string(line) + "^ of ^1:03^, ^0*" + std::to_string(line) +
+                 ":x^ ^4^\n";
+    }
+    TMemo& pane = *form.InText;
+    const double shown = longestFreeze(pane, [&] { pane.setUtf8Text(lines); });
+    const double added =
+        longestFreeze(pane, [&] { form.ListBox1->addItem(QStringLiteral("0-9")); });
+    const double removed = longestFreeze(pane, [&] { delete form.ListBox1->takeItem(3); });
+    std::printf(
+        "1,000,000 lines of distinct fields (%zu MB): longest freeze with the text set %.3f s, a "
+        "range added %.3f s, a range removed %.3f s (goal <= 0.1 s)\n",
+        lines.size() >> 20, shown, added, removed);
+    // Pasted and deleted twice, beside a text of as many bytes and lines without a caret.
+    std::string plain = lines;
+    std::replace(plain.begin(), plain.end(), '^', '_');
+    double pasted[2] = {};
+    double cleared[2] = {};
+    for (const std::string* text : {&plain, &lines, &lines}) {
+        const std::size_t which = text == &plain ? 0 : 1;
+        QApplication::clipboard()->setText(QString::fromStdString(*text));
+        pane.setUtf8Text({});
+        pasted[which] = longestFreeze(pane, [&] { pane.paste(); });
+        cleared[which] = longestFreeze(pane, [&] {
+            pane.call(TMemo::SCI_SELECTALL);
+            pane.call(TMemo::SCI_CLEAR);
+        });
+    }
+    std::printf(
+        "pasted into the Input pane: longest freeze %.3f s (%.3f s without carets); all of it "
+        "deleted %.3f s (%.3f s); after two pastes and deletes the process holds %.0f MB\n",
+        pasted[1], pasted[0], cleared[1], cleared[0],
+        static_cast<double>(residentMemory()) / (1024.0 * 1024.0));
+}
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication application(argc, argv);
@@ -199,5 +257,6 @@ int main(int argc, char** argv) {
     form.InText->viewport()->repaint();
     std::printf("a range added beside that template, to its marks repainted: %.2f ms\n",
                 seconds(timer) * 1e3);
+    printMillionLines(form);
     return 0;
 }

@@ -20,6 +20,12 @@ namespace {
 
 constexpr std::string_view kDigits = "0123456789";
 
+// The answers kept, about 6 MB of them: a template repeats a few fields many times, and a
+// million distinct ones gain nothing from a memory of them all. Kept without a bound, those
+// took 600 MB that a pasted and deleted text left behind, and the table's growth held the
+// window up to 0.3 s at a time.
+constexpr std::size_t kMostAnswers = 1 << 16;
+
 // The texts one after another: adding a literal to a temporary string makes GCC 12 warn of an
 // overlap that cannot happen (-Wrestrict).
 std::string joined(std::initializer_list<std::string_view> texts) {
@@ -77,20 +83,34 @@ FieldExplainer::Place FieldExplainer::placeIn(std::string_view line, std::string
     return {begin, begin + text.size() + carets};
 }
 
-std::vector<FieldExplainer::Place> FieldExplainer::emptyFields(std::string_view line) {
+std::vector<FieldExplainer::Place> FieldExplainer::emptyFields(std::string_view line,
+                                                               const Place& within) {
     std::vector<Place> places;
+    const auto inside = [&](const Place& place) {
+        return place.end > within.begin && place.begin < within.end;
+    };
     scanFields(
         line, [](std::string_view) {},
         [&](std::string_view field) {
+            if (!inside(placeIn(line, field, 2))) {
+                return;
+            }
             auto known = empty_.find(std::string(field));
             if (known == empty_.end()) {
+                if (empty_.size() == kMostAnswers) {
+                    empty_.clear();
+                }
                 known = empty_.emplace(field, faultOf(field).has_value()).first;
             }
             if (known->second) {
                 places.push_back(placeIn(line, field, 2));
             }
         },
-        [&](std::string_view caret) { places.push_back(placeIn(line, caret, 0)); });
+        [&](std::string_view caret) {
+            if (inside(placeIn(line, caret, 0))) {
+                places.push_back(placeIn(line, caret, 0));
+            }
+        });
     return places;
 }
 

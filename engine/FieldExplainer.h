@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,8 +32,9 @@ public:
     };
 
     // The fields of `line` that can give only the empty text, and its carets with no closing
-    // caret, left to right.
-    std::vector<Place> emptyFields(std::string_view line);
+    // caret, left to right: those that overlap `within` of it.
+    std::vector<Place> emptyFields(std::string_view line,
+                                   const Place& within = {0, SIZE_MAX});
 
     // What the field of `line` around byte `at` is, with the first values it shows, or why it
     // gives nothing; nothing where `at` is in no field.
@@ -65,7 +67,8 @@ private:
     std::vector<CounterRange> ranges_;
     CounterTable table_;  // as a run starts
     std::vector<ValueRange> reaches_;  // the numbers each table position holds in a run
-    // A template repeats its fields: each text's answer, worked out once.
+    // A template repeats its fields: each text's answer, worked out once, for the latest
+    // kMostAnswers texts at most.
     std::unordered_map<std::string, bool> empty_;
 };
 

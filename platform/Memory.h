@@ -13,6 +13,9 @@ std::uint64_t memoryHeadroom();
 // The address space the process holds now, in bytes; 0 where the system does not say.
 std::uint64_t addressSpaceInUse();
 
+// The memory the process holds in RAM now, in bytes.
+std::uint64_t residentMemory();
+
 // The most memory the process has held in RAM so far, in bytes.
 std::uint64_t peakResidentMemory();
 

@@ -29,10 +29,12 @@ std::uint64_t availableMemory() {
 
 struct ProcessSize {
     std::uint64_t virtualBytes = 0;
+    std::uint64_t residentBytes = 0;
     std::uint64_t dataBytes = 0;
 };
 
-// /proc/self/statm: total program size and data size, in pages (fields 1 and 6).
+// /proc/self/statm: total program size, resident size and data size, in pages (fields 1, 2
+// and 6).
 ProcessSize processSize() {
     std::ifstream statm("/proc/self/statm");
     std::uint64_t fields[6] = {};
@@ -40,7 +42,7 @@ ProcessSize processSize() {
         statm >> field;
     }
     const auto page = static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
-    return {fields[0] * page, fields[5] * page};
+    return {fields[0] * page, fields[1] * page, fields[5] * page};
 }
 
 std::uint64_t leftUnder(int resource, std::uint64_t used) {
@@ -61,6 +63,8 @@ std::uint64_t memoryHeadroom() {
 }
 
 std::uint64_t addressSpaceInUse() { return processSize().virtualBytes; }
+
+std::uint64_t residentMemory() { return processSize().residentBytes; }
 
 std::uint64_t peakResidentMemory() {
     rusage usage{};

@@ -57,6 +57,8 @@ std::uint64_t addressSpaceInUse() {
     return GlobalMemoryStatusEx(&status) ? status.ullTotalVirtual - status.ullAvailVirtual : 0;
 }
 
+std::uint64_t residentMemory() { return processCounters().WorkingSetSize; }
+
 std::uint64_t peakResidentMemory() { return processCounters().PeakWorkingSetSize; }
 
 }  // namespace tally

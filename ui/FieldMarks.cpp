@@ -17,6 +17,18 @@ namespace {
 constexpr int kMouseRestMs = 500;
 constexpr int kCaretRestMs = 1000;
 
+// The text marked at a time, beside the lines on show, before the window takes its events
+// again: 11 ms at most for 1,000,000 lines of distinct fields (bench/UiBench.cpp), which took
+// 7.1 s marked at once.
+constexpr std::intptr_t kSliceBytes = 64 * 1024;
+
+// Past this many bytes a line's squiggles are kept only about what the pane shows of it, this
+// many bytes either side: the editor draws every squiggle of the caret's line at each blink of
+// the caret, and a 1 MB line of mistyped fields kept 59% of a core busy while nothing changed
+// (2% for plain text).
+constexpr std::intptr_t kLongLine = 16 * 1024;
+constexpr std::intptr_t kShownMargin = 4 * 1024;
+
 }  // namespace
 
 FieldMarks::FieldMarks(TMemo& pane)
@@ -32,6 +44,19 @@ FieldMarks::FieldMarks(TMemo& pane)
             [this](int position, int modification, const char*, int, int linesAdded, int, int, int,
                    int, int) { edited(position, modification, linesAdded); });
     connect(&pane_, &TMemo::documentShown, this, [this] { markAll(); });
+    nextSlice_.setSingleShot(true);
+    nextSlice_.setInterval(0);
+    connectGuarded(&nextSlice_, &QTimer::timeout, this, [this] { markPending(); });
+    // Scrolled to lines that wait, the window marks them before the rest, and the part of a
+    // long line that comes into view.
+    connect(&pane_, &TMemo::SCN_UPDATEUI, this, [this](int updated) {
+        if ((updated & (TMemo::SC_UPDATE_V_SCROLL | TMemo::SC_UPDATE_H_SCROLL)) != 0) {
+            markShownLongLines();
+            if (marking()) {
+                markShown();
+            }
+        }
+    });
     connect(&pane_, &TMemo::SCN_DWELLSTART, this, [this](int, int x, int y) {
         const std::intptr_t position =
             pane_.call(TMemo::SCI_CHARPOSITIONFROMPOINTCLOSE, static_cast<std::uintptr_t>(x), y);
@@ -73,35 +98,99 @@ void FieldMarks::edited(int position, int modification, int linesAdded) {
     if ((modification & (TMemo::SC_MOD_INSERTTEXT | TMemo::SC_MOD_DELETETEXT)) == 0) {
         return;
     }
-    // The lines after the edit moved by the lines it added or took away.
+    // The waiting lines after the edit moved by the lines it added or took away.
     const std::intptr_t line = pane_.call(TMemo::SCI_LINEFROMPOSITION, position);
-    if (lastEdited_ > line) {
-        lastEdited_ = std::max(line, lastEdited_ + linesAdded);
+    if (marking()) {
+        if (pendingFirst_ > line) {
+            pendingFirst_ = std::max(line, pendingFirst_ + linesAdded);
+        }
+        if (pendingLast_ > line) {
+            pendingLast_ = std::max(line, pendingLast_ + linesAdded);
+        }
     }
-    const bool none = firstEdited_ > lastEdited_;
-    firstEdited_ = none ? line : std::min(firstEdited_, line);
-    lastEdited_ = std::max(none ? line : lastEdited_, line + std::max(linesAdded, 0));
-    if (none) {
-        // After the edit: an editor's notice is no place to change what it shows.
-        QMetaObject::invokeMethod(
-            this, [this] { guarded([this] { markEdited(); }); }, Qt::QueuedConnection);
-    }
+    queueLines(line, line + std::max(linesAdded, 0));
     if (pane_.hasFocus()) {
         caretRest_.start();
     }
 }
 
-void FieldMarks::markEdited() {
-    const std::intptr_t lastLine = pane_.call(TMemo::SCI_GETLINECOUNT) - 1;
-    markLines(std::min(firstEdited_, lastLine), std::min(lastEdited_, lastLine));
-    firstEdited_ = 0;
-    lastEdited_ = -1;
+void FieldMarks::queueLines(std::intptr_t first, std::intptr_t last) {
+    pendingFirst_ = marking() ? std::min(pendingFirst_, first) : first;
+    pendingLast_ = marking() ? std::max(pendingLast_, last) : last;
+    // After the edit: an editor's notice is no place to change what it shows.
+    nextSlice_.start();
 }
 
 void FieldMarks::markAll() {
-    firstEdited_ = 0;
-    lastEdited_ = -1;
-    markLines(0, pane_.call(TMemo::SCI_GETLINECOUNT) - 1);
+    pendingFirst_ = 0;
+    pendingLast_ = lastLine();
+    markPending();
+}
+
+void FieldMarks::markPending() {
+    nextSlice_.stop();
+    pendingLast_ = std::min(pendingLast_, lastLine());
+    markShown();
+    if (!marking()) {
+        return;
+    }
+    // A slice of whole lines from the first waiting one, of about kSliceBytes.
+    const std::intptr_t start = pane_.call(TMemo::SCI_POSITIONFROMLINE, pendingFirst_);
+    const std::intptr_t last =
+        std::min(pendingLast_, std::max(pendingFirst_, pane_.call(TMemo::SCI_LINEFROMPOSITION,
+                                                                  start + kSliceBytes)));
+    markLines(pendingFirst_, last);
+    pendingFirst_ = last + 1;
+    if (marking()) {
+        nextSlice_.start();
+    }
+}
+
+std::pair<std::intptr_t, std::intptr_t> FieldMarks::shownLines() {
+    const std::intptr_t top = pane_.call(TMemo::SCI_GETFIRSTVISIBLELINE);
+    return {top, top + pane_.call(TMemo::SCI_LINESONSCREEN)};
+}
+
+void FieldMarks::markShownLongLines() {
+    const auto [top, bottom] = shownLines();
+    for (std::intptr_t line = top; line <= std::min(bottom, lastLine()); ++line) {
+        if (pane_.call(TMemo::SCI_LINELENGTH, static_cast<std::uintptr_t>(line)) > kLongLine) {
+            markLines(line, line);
+        }
+    }
+}
+
+FieldExplainer::Place FieldMarks::shownPart(std::intptr_t line, std::intptr_t start) {
+    const auto [top, bottom] = shownLines();
+    if (line < top || line > bottom) {
+        return {0, 0};
+    }
+    const auto y = static_cast<std::intptr_t>(
+        pane_.call(TMemo::SCI_POINTYFROMPOSITION, 0, start) + 1);
+    const std::intptr_t left = pane_.call(TMemo::SCI_POSITIONFROMPOINT, 0, y);
+    const std::intptr_t right =
+        pane_.call(TMemo::SCI_POSITIONFROMPOINT,
+                   static_cast<std::uintptr_t>(pane_.viewport()->width()), y);
+    return {static_cast<std::size_t>(std::max<std::intptr_t>(left - start - kShownMargin, 0)),
+            static_cast<std::size_t>(std::max<std::intptr_t>(right - start + kShownMargin, 0))};
+}
+
+std::intptr_t FieldMarks::lastLine() { return pane_.call(TMemo::SCI_GETLINECOUNT) - 1; }
+
+void FieldMarks::markShown() {
+    const auto [top, bottom] = shownLines();
+    const std::intptr_t first = std::max(top, pendingFirst_);
+    const std::intptr_t last = std::min(bottom, pendingLast_);
+    if (first > last) {
+        return;
+    }
+    markLines(first, last);
+    // What waits is one stretch: the lines on show leave it where they end it.
+    if (first == pendingFirst_) {
+        pendingFirst_ = last + 1;
+    } else if (last == pendingLast_) {
+        pendingLast_ = first - 1;
+    }
 }
 
 void FieldMarks::markLines(std::intptr_t first, std::intptr_t last) {
@@ -115,8 +204,13 @@ void FieldMarks::markLines(std::intptr_t first, std::intptr_t last) {
         const std::size_t lineEnd =
             std::min(text.find('\n', lineStart), static_cast<std::size_t>(end));
         const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
-        if (line.find('^') != std::string_view::npos) {
-            for (const FieldExplainer::Place& place : explainer_.emptyFields(line)) {
+        const FieldExplainer::Place within =
+            static_cast<std::intptr_t>(line.size()) > kLongLine
+                ? shownPart(pane_.call(TMemo::SCI_LINEFROMPOSITION, lineStart),
+                            static_cast<std::intptr_t>(lineStart))
+                : FieldExplainer::Place{0, line.size()};
+        if (within.begin < within.end && line.find('^') != std::string_view::npos) {
+            for (const FieldExplainer::Place& place : explainer_.emptyFields(line, within)) {
                 pane_.call(TMemo::SCI_INDICATORFILLRANGE, lineStart + place.begin,
                            static_cast<std::intptr_t>(place.end - place.begin));
             }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FieldExplainer.h"
@@ -19,7 +20,9 @@ class TMemo;
 // The Input pane's explanations: a squiggle under each field that can give only the empty text
 // (and each caret with no closing caret), and a tool tip that says what a field is when the
 // mouse rests on it, or when the caret has rested in it for a second after typing. Only the
-// lines an edit touched are marked again, so typing stays quick in a long template.
+// lines an edit touched are marked again, so typing stays quick in a long template; a text or
+// range list of a million lines is marked where it is shown first, and the rest a slice at a
+// time while the window stays free.
 class FieldMarks : public QObject {
     Q_OBJECT
 
@@ -35,9 +38,24 @@ public:
     // What the tip says of the field around the byte at `position`; nothing where no field is.
     std::optional<QString> explanationAt(std::intptr_t position);
 
+    // Whether lines wait to be marked.
+    bool marking() const { return pendingFirst_ <= pendingLast_; }
+
 private:
     void edited(int position, int modification, int linesAdded);
-    void markEdited();
+    // Adds the lines from `first` to `last` to those waiting, and marks them soon.
+    void queueLines(std::intptr_t first, std::intptr_t last);
+    // The waiting lines on show, then a slice of the others from the first on.
+    void markPending();
+    void markShown();
+    // The parts of long lines on show.
+    void markShownLongLines();
+    // The first and last lines on show.
+    std::pair<std::intptr_t, std::intptr_t> shownLines();
+    // The bytes of `line`, which starts at `start`, whose squiggles are kept: about what the
+    // pane shows of it; none where the line is not on show.
+    FieldExplainer::Place shownPart(std::intptr_t line, std::intptr_t start);
+    std::intptr_t lastLine();
     void markLines(std::intptr_t first, std::intptr_t last);
     void markAll();
     // Whose tip is shown: the resting pointer's or the resting caret's. Each hides only its own.
@@ -49,9 +67,10 @@ private:
     TMemo& pane_;
     ReaderNotice* notice_;  // the pane's child
     FieldExplainer explainer_;
-    // The lines edits touched since they were last marked; none while first > last.
-    std::intptr_t firstEdited_ = 0;
-    std::intptr_t lastEdited_ = -1;
+    // The lines that wait to be marked, as one stretch; none while first > last.
+    std::intptr_t pendingFirst_ = 0;
+    std::intptr_t pendingLast_ = -1;
+    QTimer nextSlice_;
     QTimer caretRest_;
     Tip shownTip_ = Tip::None;
 };

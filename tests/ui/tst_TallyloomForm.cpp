@@ -116,6 +116,8 @@ private slots:
     void rangesAreReadAsFromToTo();
     void mistypedFieldsAreSquiggledAsTheyAreTyped();
     void squigglesFollowTheRanges();
+    void longTextIsMarkedWhereShownFirstThenWhole();
+    void longLineIsMarkedWhereShown();
     void restingMouseExplainsTheField();
     void restingCaretExplainsTheField();
     void buttonsFollowTheSelection();
@@ -641,6 +643,65 @@ void tst_TallyloomForm::squigglesFollowTheRanges() {
     f.form.ListBox1->item(0)->setText(QStringLiteral("7-9"));
     QCOMPARE(f.form.InText->findChild<FieldMarks*>()->explanationAt(5),
              QStringLiteral("range 0 (7 to 9): 7, 8, 9, \u2026"));
+}
+
+// Where "^4^" stands in `text`: the marks of a text whose only mistyped field it is.
+QList<QPair<qsizetype, qsizetype>> unknownRangeMarks(std::string_view text) {
+    QList<QPair<qsizetype, qsizetype>> marks;
+    for (std::size_t at = text.find("^4^"); at != std::string_view::npos;
+         at = text.find("^4^", at + 3)) {
+        marks.append({static_cast<qsizetype>(at), static_cast<qsizetype>(at + 3)});
+    }
+    return marks;
+}
+
+// A text of many lines is marked where it is shown at once and the rest a slice at a time,
+// while edits above, within and below the waiting lines move them: in the end every field is
+// marked as a text given whole would be.
+void tst_TallyloomForm::longTextIsMarkedWhereShownFirstThenWhole() {
+    Fixture f({QStringLiteral("1-2")});
+    std::string text;
+    for (int line = 0; line < 60'000; ++line) {
+        text += line % 2 == 0 ? "^4^ mistyped\n" : "^0^ fine\n";
+    }
+    text += "last ^4^";
+    TMemo* pane = f.form.InText;
+    pane->setUtf8Text(text);  // the caret at the end: the last lines are on show
+    const FieldMarks& marks = *pane->findChild<FieldMarks*>();
+    QVERIFY(marks.marking());
+    QVERIFY(squiggles(pane).contains(unknownRangeMarks(text).back()));
+    QVERIFY(squiggles(pane) != unknownRangeMarks(text));
+    pane->call(TMemo::SCI_INSERTTEXT, text.size() / 2,
+               reinterpret_cast<std::intptr_t>("\n^4^\n^4^\n^4^\n"));
+    pane->call(TMemo::SCI_INSERTTEXT, 0, reinterpret_cast<std::intptr_t>("^4^\n^4^\n^4^\n"));
+    pane->call(TMemo::SCI_DELETERANGE, text.size() / 4, 40);
+    QTRY_VERIFY(!marks.marking());
+    const auto afterEdits = squiggles(pane);
+    pane->setUtf8Text(std::string(pane->utf8Text()));
+    QTRY_VERIFY(!marks.marking());
+    QCOMPARE(afterEdits, squiggles(pane));
+    QVERIFY(afterEdits.size() > 29'000);
+}
+
+// A line of 40,000 bytes keeps its squiggles only about what the pane shows of it, and gains
+// them where it is scrolled to.
+void tst_TallyloomForm::longLineIsMarkedWhereShown() {
+    Fixture f;
+    std::string line;
+    for (int field = 0; field < 10'000; ++field) {
+        line += "^4^ ";
+    }
+    TMemo* pane = f.form.InText;
+    pane->setUtf8Text(line);  // the caret at the end, and the view with it
+    using Mark = QPair<qsizetype, qsizetype>;
+    const auto lastMark = Mark{static_cast<qsizetype>(line.size() - 4),
+                               static_cast<qsizetype>(line.size() - 1)};
+    QVERIFY(squiggles(pane).contains(lastMark));
+    QVERIFY(!squiggles(pane).contains(Mark{0, 3}));
+    QVERIFY(squiggles(pane).size() < 10'000 / 2);
+    pane->call(TMemo::SCI_GOTOPOS, 0);
+    QTRY_VERIFY(squiggles(pane).contains(Mark{0, 3}));
+    QVERIFY(!squiggles(pane).contains(lastMark));
 }
 
 // The tip reads the field under a resting mouse, and says nothing away from the fields.
