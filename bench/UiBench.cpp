@@ -4,7 +4,8 @@
 // SCI_SETTEXT into a fresh pane), and a tenth of it (M, beside a QPlainTextEdit filled one line
 // at a time); the peak memory of the process, and keystroke-to-repaint in the input pane after
 // case L, then fields typed into a 10,000-line template and a range added beside it, with the
-// marks of the Input pane. `--fill-cost` instead measures what the pane costs a line, for TMemo::fillCost.
+// marks of the Input pane, with 1,000,000 lines of distinct fields and a 1 MB line of them.
+// `--fill-cost` instead measures what the pane costs a line, for TMemo::fillCost.
 #include <Qsci/qsciglobal.h>
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 
@@ -188,6 +190,38 @@ void printMillionLines(TTallyloomForm& form) {
         static_cast<double>(residentMemory()) / (1024.0 * 1024.0));
 }
 
+// The share of a core the process takes over two seconds in which nothing happens, with `line`
+// in the focused Input pane and the caret at its start or its end; negative where the window
+// cannot be made active.
+double idleShare(TMemo& pane, const std::string& line, bool atEnd) {
+    pane.setUtf8Text(line);
+    pane.window()->activateWindow();
+    if (!QTest::qWaitForWindowActive(pane.window())) {
+        return -1;  // no caret blinks in a window that is not active
+    }
+    pane.setFocus();
+    pane.call(TMemo::SCI_GOTOPOS, atEnd ? line.size() : 0);
+    QTest::qWait(1000);  // the marks and the first paints done
+    const std::clock_t before = std::clock();
+    QTest::qWait(2000);
+    return static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC / 2.0;
+}
+
+void printIdleLongLine(TTallyloomForm& form) {
+    std::string fields;
+    for (int field = 0; field < 280'000; ++field) {
+        fields += "^4^ ";
+    }
+    std::string plain = fields;
+    std::replace(plain.begin(), plain.end(), '^', '_');
+    TMemo& pane = *form.InText;
+    std::printf(
+        "a 1 MB line of mistyped fields in the focused Input pane, nothing happening: %.0f%% of a "
+        "core with the caret at its start, %.0f%% at its end (plain text: %.0f%%, %.0f%%)\n",
+        idleShare(pane, fields, false) * 100, idleShare(pane, fields, true) * 100,
+        idleShare(pane, plain, false) * 100, idleShare(pane, plain, true) * 100);
+}
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication application(argc, argv);
@@ -258,5 +292,6 @@ int main(int argc, char** argv) {
     std::printf("a range added beside that template, to its marks repainted: %.2f ms\n",
                 seconds(timer) * 1e3);
     printMillionLines(form);
+    printIdleLongLine(form);
     return 0;
 }

@@ -42,6 +42,10 @@ TMemo::TMemo(QWidget* parent)
     SendScintilla(SCI_SETHSCROLLBAR, 1);
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
+    // The lines on show keep their layouts: kept for the caret's line alone, the caret's blink
+    // at the end of a 1 MB line measured the line anew each time and kept a core busy, where
+    // it now takes 5%.
+    SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     SendScintilla(SCI_HIDESELECTION, 1);
