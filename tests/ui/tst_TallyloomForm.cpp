@@ -308,6 +308,9 @@ void tst_TallyloomForm::runTooLargeForMemoryIsDeclinedAndChangesNothing_data() {
     // 20 MB of output in 20 million empty lines: the bytes would fit, the pane's index would not.
     QTest::newRow("many empty lines") << QString(2000, QLatin1Char('\n')) << quint64{100};
     QTest::newRow("long lines") << QString(3000, QLatin1Char('x')) + "^0^\n" << quint64{20};
+    // 30 MB: every word padded to the widest, where unpadded only one line in three is long.
+    QTest::newRow("padded to the widest")
+        << "^0:<w[x,x,x," + QString(3000, QLatin1Char('y')) + "]^\n" << quint64{20};
 }
 
 void tst_TallyloomForm::runTooLargeForMemoryIsDeclinedAndChangesNothing() {
