@@ -16,14 +16,14 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "BenchCase.h"
 #include "CounterTable.h"
-#include "FieldMarks.h"
 #include "ExpansionRun.h"
+#include "FieldMarks.h"
 #include "Memory.h"
 #include "TApplication.h"
 #include "TMemo.h"

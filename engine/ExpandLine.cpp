@@ -7,8 +7,7 @@
 
 namespace tally {
 
-std::string ExpandLine(std::string_view line, const CounterTable& table,
-                       const ValuesOf& valuesOf) {
+std::string ExpandLine(std::string_view line, const CounterTable& table, const ValuesOf& valuesOf) {
     std::string result;
     result.reserve(line.size());
     scanFields(
@@ -18,8 +17,7 @@ std::string ExpandLine(std::string_view line, const CounterTable& table,
     return result;
 }
 
-std::string fieldText(std::string_view field, const CounterTable& table,
-                      const ValuesOf& valuesOf) {
+std::string fieldText(std::string_view field, const CounterTable& table, const ValuesOf& valuesOf) {
     KindArena kinds;
     const auto ownValue = [&](std::string_view name) {
         const auto number = readInteger(table.lookup(name));

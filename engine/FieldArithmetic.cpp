@@ -325,8 +325,9 @@ std::string FieldArithmetic::decimalFault(std::string_view text) {
         }
         const std::string_view number =
             shape.outside.substr(1, shape.outside.find_first_of(kOperations, 1) - 1);
-        return std::string("'").append(quotation(number)).append(
-            "' is not a number: a fraction is a point and 1 to 9 digits, as in 0.25");
+        return std::string("'")
+            .append(quotation(number))
+            .append("' is not a number: a fraction is a point and 1 to 9 digits, as in 0.25");
     }
     if (shape.divides) {
         return "a decimal step takes no / or %";

@@ -45,8 +45,7 @@ std::string stepWords(std::string_view steps) {
     std::string words;
     while (!steps.empty()) {
         const char operation = steps.front();
-        const std::size_t end =
-            std::min(steps.find_first_not_of("0123456789.", 1), steps.size());
+        const std::size_t end = std::min(steps.find_first_not_of("0123456789.", 1), steps.size());
         words += operation == '+'   ? " plus "
                  : operation == '-' ? " minus "
                  : operation == '*' ? " times "
@@ -211,9 +210,8 @@ std::string FieldExplainer::describe(std::string_view field) const {
     } else {
         words = nameOf(parsed.name);
     }
-    for (const std::string& kindWords :
-         {parsed.kind ? parsed.kind->describe() : std::string(),
-          parsed.kind ? parsed.kind->widthWords() : std::string()}) {
+    for (const std::string& kindWords : {parsed.kind ? parsed.kind->describe() : std::string(),
+                                         parsed.kind ? parsed.kind->widthWords() : std::string()}) {
         if (!kindWords.empty()) {
             words += ", " + kindWords;
         }

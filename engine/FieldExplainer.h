@@ -33,8 +33,7 @@ public:
 
     // The fields of `line` that can give only the empty text, and its carets with no closing
     // caret, left to right: those that overlap `within` of it.
-    std::vector<Place> emptyFields(std::string_view line,
-                                   const Place& within = {0, SIZE_MAX});
+    std::vector<Place> emptyFields(std::string_view line, const Place& within = {0, SIZE_MAX});
 
     // What the field of `line` around byte `at` is, with the first values it shows, or why it
     // gives nothing; nothing where `at` is in no field.

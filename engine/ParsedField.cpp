@@ -16,8 +16,8 @@ ParsedField parseField(std::string_view field, KindArena& arena, const ValuesOf&
         colon == std::string_view::npos ? std::string_view() : field.substr(colon + 1);
     FieldKind* kind = nullptr;
     if (parsed.arithmetic && parsed.arithmetic->places() > 0) {
-        kind = parsePointKind(format, parsed.arithmetic->places(), parsed.arithmetic->factor(),
-                              arena);
+        kind =
+            parsePointKind(format, parsed.arithmetic->places(), parsed.arithmetic->factor(), arena);
     } else if (colon != std::string_view::npos) {
         kind = parseFieldKind(format, arena);
     } else if (parsed.arithmetic) {

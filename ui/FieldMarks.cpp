@@ -136,9 +136,9 @@ void FieldMarks::markPending() {
     }
     // A slice of whole lines from the first waiting one, of about kSliceBytes.
     const std::intptr_t start = pane_.call(TMemo::SCI_POSITIONFROMLINE, pendingFirst_);
-    const std::intptr_t last =
-        std::min(pendingLast_, std::max(pendingFirst_, pane_.call(TMemo::SCI_LINEFROMPOSITION,
-                                                                  start + kSliceBytes)));
+    const std::intptr_t last = std::min(
+        pendingLast_,
+        std::max(pendingFirst_, pane_.call(TMemo::SCI_LINEFROMPOSITION, start + kSliceBytes)));
     markLines(pendingFirst_, last);
     pendingFirst_ = last + 1;
     if (marking()) {
@@ -165,12 +165,11 @@ FieldExplainer::Place FieldMarks::shownPart(std::intptr_t line, std::intptr_t st
     if (line < top || line > bottom) {
         return {0, 0};
     }
-    const auto y = static_cast<std::intptr_t>(
-        pane_.call(TMemo::SCI_POINTYFROMPOSITION, 0, start) + 1);
+    const auto y =
+        static_cast<std::intptr_t>(pane_.call(TMemo::SCI_POINTYFROMPOSITION, 0, start) + 1);
     const std::intptr_t left = pane_.call(TMemo::SCI_POSITIONFROMPOINT, 0, y);
-    const std::intptr_t right =
-        pane_.call(TMemo::SCI_POSITIONFROMPOINT,
-                   static_cast<std::uintptr_t>(pane_.viewport()->width()), y);
+    const std::intptr_t right = pane_.call(
+        TMemo::SCI_POSITIONFROMPOINT, static_cast<std::uintptr_t>(pane_.viewport()->width()), y);
     return {static_cast<std::size_t>(std::max<std::intptr_t>(left - start - kShownMargin, 0)),
             static_cast<std::size_t>(std::max<std::intptr_t>(right - start + kShownMargin, 0))};
 }

@@ -478,15 +478,15 @@ private:
             return 0;
         }
         const std::int64_t tried = unit_ == 'd' || countsTime() ? 366
-                                   : unit_ == 'w' ? 53
-                                   : unit_ == 'b' ? 262
-                                   : unit_ == 'm' ? 400 * 12
-                                                  : 400;
+                                   : unit_ == 'w'               ? 53
+                                   : unit_ == 'b'               ? 262
+                                   : unit_ == 'm'               ? 400 * 12
+                                                                : 400;
         std::size_t names = 0;
         const auto measure = [&](std::int64_t day) {
             const Date date = dateOf(day);
-            names = std::max(names, weekdays * widthOf('A', date, day) +
-                                        months * widthOf('B', date, day));
+            names = std::max(names,
+                             weekdays * widthOf('A', date, day) + months * widthOf('B', date, day));
         };
         if (countsTime()) {
             const std::int64_t first = instantFor(shown.low)->day;
@@ -500,8 +500,7 @@ private:
                 measure(*dayFor(value));
             }
         }
-        return fewestChars_ + names - weekdays * widthsOf('A').first -
-               months * widthsOf('B').first;
+        return fewestChars_ + names - weekdays * widthsOf('A').first - months * widthsOf('B').first;
     }
 
     // More days than the calendar has.
@@ -588,7 +587,8 @@ private:
     }
 
     static bool showsTheTime(char conversion) {
-        return conversion != '\0' && std::string_view("HMSIp").find(conversion) != std::string_view::npos;
+        return conversion != '\0' &&
+               std::string_view("HMSIp").find(conversion) != std::string_view::npos;
     }
 
     // Where update() may rewrite a day in place: counting by days, weeks or working days, the
@@ -716,12 +716,11 @@ TimeParse takeTime(std::string_view& text) {
         const auto digit = [&](std::size_t place) {
             return written[place] >= '0' && written[place] <= '9';
         };
-        return digit(at) && digit(at + 1) ? (written[at] - '0') * 10 + (written[at + 1] - '0')
-                                          : 99;
+        return digit(at) && digit(at + 1) ? (written[at] - '0') * 10 + (written[at + 1] - '0') : 99;
     };
     const bool seconds = written.size() == 9;
-    const bool shaped = (written.size() == 6 || seconds) && written[3] == ':' &&
-                        (!seconds || written[6] == ':');
+    const bool shaped =
+        (written.size() == 6 || seconds) && written[3] == ':' && (!seconds || written[6] == ':');
     if (!shaped || pairAt(1) > 23 || pairAt(4) > 59 || (seconds && pairAt(7) > 59)) {
         return {0, 0, std::string("'").append(quotation(written)).append("' is not a time of day")};
     }
@@ -764,16 +763,14 @@ KindParse parseDateKind(std::string_view format, KindArena& arena) {
         return {};
     }
     const bool countsTime = unit == 'H' || unit == 'M' || unit == 'S';
-    const std::string_view defaultPattern = time.parts == 3 || unit == 'S'
-                                                ? "%Y-%m-%dT%H:%M:%S"
+    const std::string_view defaultPattern = time.parts == 3 || unit == 'S'  ? "%Y-%m-%dT%H:%M:%S"
                                             : time.parts == 2 || countsTime ? "%Y-%m-%dT%H:%M"
                                                                             : "%Y-%m-%d";
     const std::string_view pattern = format.empty() ? defaultPattern : format.substr(1);
     if (!forEachPiece(pattern, [](char, std::string_view) {})) {
         return {};
     }
-    return {arena.make<DateKind>(*head, *start, time.second, time.parts, unit, pattern, arena),
-            {}};
+    return {arena.make<DateKind>(*head, *start, time.second, time.parts, unit, pattern, arena), {}};
 }
 
 }  // namespace

@@ -18,8 +18,7 @@ class ListKind : public FieldKind {
 public:
     // The list of the text between the brackets, made in `arena` with its starts after it, where
     // a pointer to them would take 8 bytes more.
-    static ListKind* make(const FormatHead& head, std::string_view inside,
-                                KindArena& arena) {
+    static ListKind* make(const FormatHead& head, std::string_view inside, KindArena& arena) {
         const std::uint32_t count = countOf(inside);
         const std::uint8_t shift = shiftFor(inside);
         return arena.makeWithRoom<ListKind>(startBytes(count, shift), head, inside, count, shift,
@@ -83,9 +82,8 @@ public:
 private:
     std::size_t widestChars(const ValueRange& reach) const override {
         std::size_t widest = 0;
-        forEachPicked(reach, [&](std::string_view item) {
-            widest = std::max(widest, characterCount(item));
-        });
+        forEachPicked(
+            reach, [&](std::string_view item) { widest = std::max(widest, characterCount(item)); });
         return widest;
     }
 
@@ -98,8 +96,8 @@ private:
         const auto count = static_cast<std::uint64_t>(count_);
         const auto span = static_cast<std::uint64_t>(values.high - values.low);
         for (std::uint64_t n = 0; n < std::min(count, span + 1); ++n) {
-            visit(itemAt(span + 1 >= count ? n
-                                            : indexOf(values.low + static_cast<std::int64_t>(n))));
+            visit(
+                itemAt(span + 1 >= count ? n : indexOf(values.low + static_cast<std::int64_t>(n))));
         }
     }
 

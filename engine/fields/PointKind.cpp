@@ -26,7 +26,7 @@ public:
 
     std::string describe() const override {
         const PointKind plain({}, places_, 0);
-        return "in steps of " + plain.text(step_);
+        return std::string("in steps of ").append(plain.text(step_));
     }
 
     static std::string_view prefix() { return {}; }

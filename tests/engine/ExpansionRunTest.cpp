@@ -95,155 +95,147 @@ TEST_P(Run, WritesTheTemplateOncePerIteration) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, Run,
-    testing::Values(RunCase{"ItemOfEnd",
-                            {"1-3"},
-                            "item ^0^ of ^M0^\n--",
-                            4,
-                            "item 1 of 3\n--\nitem 2 of 3\n--\nitem 3 of 3\n--\nitem 1 of 3\n--\n"},
-                    RunCase{"ZeroIterations", {"1-3"}, "a^0^", 0, ""},
-                    RunCase{"NegativeIterations", {"1-3"}, "a^0^", -5, ""},
-                    RunCase{"NoInputLines", {"1-3"}, "", 9, ""},
-                    RunCase{"EmptyRangeList",
-                            {},
-                            "a^0^b\n^^x^",
-                            2,
-                            "ab\n^x<UNBOUNDED FIELD ERROR>\nab\n^x<UNBOUNDED FIELD ERROR>\n"},
-                    RunCase{"OneIteration", {"5-6", "0-1"}, "^0^,^1^", 1, "5,0\n"},
-                    RunCase{"EmptyLinesKeepTheirPlace", {"1-2"}, "\n^0^\n\n", 2, "\n1\n\n\n2\n\n"},
-                    RunCase{"RepeatedFieldsChangingWidth",
-                            {"8-11"},
-                            "^0^ ^0^\n^0:03^ ^0^ ^M0^",
-                            4,
-                            "8 8\n008 8 11\n9 9\n009 9 11\n10 10\n010 10 11\n11 11\n011 11 11\n"},
-                    RunCase{"CrLfInput", {"1-2"}, "^0^\r\n^0^\r\n", 2, "1\n1\n2\n2\n"},
-                    // Every digit a word-wide step can reach is a nine: the plain step takes over.
-                    RunCase{"PastANineInEightDigits",
-                            {"199999998-200000001"},
-                            "^0^",
-                            5,
-                            "199999998\n199999999\n200000000\n200000001\n199999998\n"},
-                    RunCase{"FromAboveToStaysAtFrom", {"5-3"}, "^0^", 3, "5\n5\n5\n"},
-                    // The start's own text comes back at every wrap, longer than any number.
-                    RunCase{"StartTextLongerThanANumber",
-                            {"00000000000000000001-3"},
-                            "[^0^]",
-                            4,
-                            "[00000000000000000001]\n[2]\n[3]\n[00000000000000000001]\n"},
-                    // Counting by one, the passes between two carries are written together.
-                    RunCase{"DecadesCarryAndWrapApart",
-                            {"97-102", "8-13"},
-                            "^0^ ^1^ ^0^",
-                            8,
-                            "97 8 97\n98 9 98\n99 10 99\n100 11 100\n101 12 101\n"
-                            "102 13 102\n97 8 97\n98 9 98\n"},
-                    RunCase{"Stepped", {"0-10"}, "^0^", 5, "0\n3\n6\n9\n0\n", {3}},
-                    RunCase{"Descending",
-                            {"10-1"},
-                            "^0^ ^S0^ ^M0^",
-                            4,
-                            "10 10 1\n6 10 1\n2 10 1\n10 10 1\n",
-                            {-4}},
-                    RunCase{"DescendingToZero", {"3-0"}, "^0^", 5, "3\n2\n1\n0\n3\n", {-1}},
-                    RunCase{"StepNeverOverflows",
-                            {"2147483640-2147483647"},
-                            "^0^",
-                            3,
-                            "2147483640\n2147483645\n2147483640\n",
-                            {5}},
-                    RunCase{"DescendingStepNeverPassesZero", {"5-0"}, "^0^", 3, "5\n0\n5\n", {-5}},
-                    // A width "w" is the widest text's over all the field can reach.
-                    RunCase{"WidestOfARange",
-                            {"1-100"},
-                            "^0:0w^ ^0:w^ ^0*5:0w^ ^0%7:0w^ ^0:#0wx^ ^0:*>w^ ^0:wa^",
-                            2,
-                            "001   1 005 1 0x01 **1  b\n002   2 010 2 0x02 **2  c\n"},
-                    RunCase{"WidestAcrossZero",
-                            {"0-15"},
-                            "^0-5:0w^|^-0:w^|^0-5:+w^",
-                            7,
-                            "-5|  0| -5\n-4| -1| -4\n-3| -2| -3\n-2| -3| -2\n-1| -4| -1\n"
-                            "00| -5| +0\n01| -6| +1\n"},
-                    // Within one run of 7 the remainder keeps its ends; across two it is 0 to 6.
-                    RunCase{"WidestOfARemainder",
-                            {"10-13", "10-18"},
-                            "^0%7:*>w^|^1*100%7:*>w^|^0*7000%10000:w^",
-                            1,
-                            "3|6|   0\n"},
-                    RunCase{"WidestItemReached",
-                            {"0-6", "3-3"},
-                            "^0:<w[Mon,Tuesday,Wed]^|^1:<w[Mon,Tuesday,Wed]^|",
-                            1,
-                            "Mon    |Mon|\n"},
-                    RunCase{"WidestRomanWithinTheReach",
-                            {"1-10", "3995-4005", "4000-4001"},
-                            "^0:wR^|^1:<wr^|^2:wR^|",
-                            1,
-                            "   I|mmmcmxcv   ||\n"},
-                    RunCase{"WidestDateWithinTheReach",
-                            {"0-6", "0-400", "0-1"},
-                            "^0:<w@2024-01-01 %A^|^1:w@2024-01-01m %B^|^2:w@9999-12-31 %A^|",
-                            1,
-                            "Monday   |  January|Friday|\n"},
-                    RunCase{"WidestOfAStep", {"0-20"}, "^0:0w^", 4, "00\n07\n14\n00\n", {7}},
-                    RunCase{"DecimalSteps",
-                            {"0-3"},
-                            "^0*0.5^ ^0*0.25+1^ ^0*0.5*0.5^ ^-0*1.5+100^ ^-0*0.5^",
-                            4,
-                            "0.0 1.00 0.00 100.0 0.0\n0.5 1.25 0.25 98.5 -0.5\n"
-                            "1.0 1.50 0.50 97.0 -1.0\n1.5 1.75 0.75 95.5 -1.5\n"},
-                    // The head of a format, a width "w" too; a type, "#" or another kind give
-                    // nothing, as does a decimal field that divides.
-                    RunCase{"DecimalFormats",
-                            {"1-3"},
-                            "^0*0.5:06^|^0*0.5:+^|^0*0.5-1:w^|^0*0.5:*<5^|^0*0.5:x^|^0*0.5:#^|"
-                            "^0*0.5:R^|^0*0.5/2^|^0*.5^",
-                            2,
-                            "0000.5|+0.5|-0.5|0.5**|||||\n0001.0|+1.0| 0.0|1.0**|||||\n"},
-                    RunCase{"TimesAcrossMidnight",
-                            {"0-3"},
-                            "^0*15:@2024-01-31T23:30M %H:%M %I%p^|^0:@2024-02-28T23:00H^|"
-                            "^0*3600:@2024-02-29T22:59:58S %a %d %H:%M:%S^",
-                            3,
-                            "23:30 11PM|2024-02-28T23:00|Thu 29 22:59:58\n"
-                            "23:45 11PM|2024-02-29T00:00|Thu 29 23:59:58\n"
-                            "00:00 12AM|2024-02-29T01:00|Fri 01 00:59:58\n"},
-                    // Days and more keep the time; the default pattern shows what the start has.
-                    RunCase{"TimesKept",
-                            {"0-1"},
-                            "^0:@2024-02-29T08:00y^|^0:@2023-12-31T23:59:59S^|^0:@2024-01-31T12:00m "
-                            "%d %I:%M %p^|^0:@2024-01-01S^",
-                            2,
-                            "2024-02-29T08:00|2023-12-31T23:59:59|31 12:00 PM|2024-01-01T00:00:00\n"
-                            "2025-02-28T08:00|2024-01-01T00:00:00|29 12:00 PM|2024-01-01T00:00:01\n"},
-                    RunCase{"TimesAtTheCalendarsEnds",
-                            {"0-2"},
-                            "^0:@9999-12-31T23:59:58S^|^-0*5:@0001-01-01T00:00:10S %S^|"
-                            "^0:@0001-01-01T24:00^^0:@0001-01-01T9:30^^0:@0001-01-01T09:60^|",
-                            3,
-                            "9999-12-31T23:59:58|10||\n9999-12-31T23:59:59|05||\n|00||\n"},
-                    // A start on a weekend moves on to its Monday, counting up or down.
-                    RunCase{"WorkingDaysFromEachWeekday",
-                            {"0-3"},
-                            "^0:@2024-01-01b %a %d^|^0:@2024-01-02b %a %d^|^0:@2024-01-03b %a %d^|"
-                            "^0:@2024-01-04b %a %d^|^0:@2024-01-05b %a %d^|^0:@2024-01-06b %a %d^|"
-                            "^0:@2024-01-07b %a %d^\n^-0:@2024-01-01b %a %d^|^-0:@2024-01-02b %a %d^|"
-                            "^-0:@2024-01-03b %a %d^|^-0:@2024-01-04b %a %d^|^-0:@2024-01-05b %a %d^|"
-                            "^-0:@2024-01-06b %a %d^|^-0:@2024-01-07b %a %d^",
-                            4,
-                            "Mon 01|Tue 02|Wed 03|Thu 04|Fri 05|Mon 08|Mon 08\n"
-                            "Mon 01|Tue 02|Wed 03|Thu 04|Fri 05|Mon 08|Mon 08\n"
-                            "Tue 02|Wed 03|Thu 04|Fri 05|Mon 08|Tue 09|Tue 09\n"
-                            "Fri 29|Mon 01|Tue 02|Wed 03|Thu 04|Fri 05|Fri 05\n"
-                            "Wed 03|Thu 04|Fri 05|Mon 08|Tue 09|Wed 10|Wed 10\n"
-                            "Thu 28|Fri 29|Mon 01|Tue 02|Wed 03|Thu 04|Thu 04\n"
-                            "Thu 04|Fri 05|Mon 08|Tue 09|Wed 10|Thu 11|Thu 11\n"
-                            "Wed 27|Thu 28|Fri 29|Mon 01|Tue 02|Wed 03|Wed 03\n"},
-                    RunCase{"StepsOfTheirOwn",
-                            {"1-3", "9-0"},
-                            "^0^,^1^",
-                            4,
-                            "1,9\n2,6\n3,3\n1,0\n",
-                            {1, -3}}),
+    testing::Values(
+        RunCase{"ItemOfEnd",
+                {"1-3"},
+                "item ^0^ of ^M0^\n--",
+                4,
+                "item 1 of 3\n--\nitem 2 of 3\n--\nitem 3 of 3\n--\nitem 1 of 3\n--\n"},
+        RunCase{"ZeroIterations", {"1-3"}, "a^0^", 0, ""},
+        RunCase{"NegativeIterations", {"1-3"}, "a^0^", -5, ""},
+        RunCase{"NoInputLines", {"1-3"}, "", 9, ""},
+        RunCase{"EmptyRangeList",
+                {},
+                "a^0^b\n^^x^",
+                2,
+                "ab\n^x<UNBOUNDED FIELD ERROR>\nab\n^x<UNBOUNDED FIELD ERROR>\n"},
+        RunCase{"OneIteration", {"5-6", "0-1"}, "^0^,^1^", 1, "5,0\n"},
+        RunCase{"EmptyLinesKeepTheirPlace", {"1-2"}, "\n^0^\n\n", 2, "\n1\n\n\n2\n\n"},
+        RunCase{"RepeatedFieldsChangingWidth",
+                {"8-11"},
+                "^0^ ^0^\n^0:03^ ^0^ ^M0^",
+                4,
+                "8 8\n008 8 11\n9 9\n009 9 11\n10 10\n010 10 11\n11 11\n011 11 11\n"},
+        RunCase{"CrLfInput", {"1-2"}, "^0^\r\n^0^\r\n", 2, "1\n1\n2\n2\n"},
+        // Every digit a word-wide step can reach is a nine: the plain step takes over.
+        RunCase{"PastANineInEightDigits",
+                {"199999998-200000001"},
+                "^0^",
+                5,
+                "199999998\n199999999\n200000000\n200000001\n199999998\n"},
+        RunCase{"FromAboveToStaysAtFrom", {"5-3"}, "^0^", 3, "5\n5\n5\n"},
+        // The start's own text comes back at every wrap, longer than any number.
+        RunCase{"StartTextLongerThanANumber",
+                {"00000000000000000001-3"},
+                "[^0^]",
+                4,
+                "[00000000000000000001]\n[2]\n[3]\n[00000000000000000001]\n"},
+        // Counting by one, the passes between two carries are written together.
+        RunCase{"DecadesCarryAndWrapApart",
+                {"97-102", "8-13"},
+                "^0^ ^1^ ^0^",
+                8,
+                "97 8 97\n98 9 98\n99 10 99\n100 11 100\n101 12 101\n"
+                "102 13 102\n97 8 97\n98 9 98\n"},
+        RunCase{"Stepped", {"0-10"}, "^0^", 5, "0\n3\n6\n9\n0\n", {3}},
+        RunCase{
+            "Descending", {"10-1"}, "^0^ ^S0^ ^M0^", 4, "10 10 1\n6 10 1\n2 10 1\n10 10 1\n", {-4}},
+        RunCase{"DescendingToZero", {"3-0"}, "^0^", 5, "3\n2\n1\n0\n3\n", {-1}},
+        RunCase{"StepNeverOverflows",
+                {"2147483640-2147483647"},
+                "^0^",
+                3,
+                "2147483640\n2147483645\n2147483640\n",
+                {5}},
+        RunCase{"DescendingStepNeverPassesZero", {"5-0"}, "^0^", 3, "5\n0\n5\n", {-5}},
+        // A width "w" is the widest text's over all the field can reach.
+        RunCase{"WidestOfARange",
+                {"1-100"},
+                "^0:0w^ ^0:w^ ^0*5:0w^ ^0%7:0w^ ^0:#0wx^ ^0:*>w^ ^0:wa^",
+                2,
+                "001   1 005 1 0x01 **1  b\n002   2 010 2 0x02 **2  c\n"},
+        RunCase{"WidestAcrossZero",
+                {"0-15"},
+                "^0-5:0w^|^-0:w^|^0-5:+w^",
+                7,
+                "-5|  0| -5\n-4| -1| -4\n-3| -2| -3\n-2| -3| -2\n-1| -4| -1\n"
+                "00| -5| +0\n01| -6| +1\n"},
+        // Within one run of 7 the remainder keeps its ends; across two it is 0 to 6.
+        RunCase{"WidestOfARemainder",
+                {"10-13", "10-18"},
+                "^0%7:*>w^|^1*100%7:*>w^|^0*7000%10000:w^",
+                1,
+                "3|6|   0\n"},
+        RunCase{"WidestItemReached",
+                {"0-6", "3-3"},
+                "^0:<w[Mon,Tuesday,Wed]^|^1:<w[Mon,Tuesday,Wed]^|",
+                1,
+                "Mon    |Mon|\n"},
+        RunCase{"WidestRomanWithinTheReach",
+                {"1-10", "3995-4005", "4000-4001"},
+                "^0:wR^|^1:<wr^|^2:wR^|",
+                1,
+                "   I|mmmcmxcv   ||\n"},
+        RunCase{"WidestDateWithinTheReach",
+                {"0-6", "0-400", "0-1"},
+                "^0:<w@2024-01-01 %A^|^1:w@2024-01-01m %B^|^2:w@9999-12-31 %A^|",
+                1,
+                "Monday   |  January|Friday|\n"},
+        RunCase{"WidestOfAStep", {"0-20"}, "^0:0w^", 4, "00\n07\n14\n00\n", {7}},
+        RunCase{"DecimalSteps",
+                {"0-3"},
+                "^0*0.5^ ^0*0.25+1^ ^0*0.5*0.5^ ^-0*1.5+100^ ^-0*0.5^",
+                4,
+                "0.0 1.00 0.00 100.0 0.0\n0.5 1.25 0.25 98.5 -0.5\n"
+                "1.0 1.50 0.50 97.0 -1.0\n1.5 1.75 0.75 95.5 -1.5\n"},
+        // The head of a format, a width "w" too; a type, "#" or another kind give
+        // nothing, as does a decimal field that divides.
+        RunCase{"DecimalFormats",
+                {"1-3"},
+                "^0*0.5:06^|^0*0.5:+^|^0*0.5-1:w^|^0*0.5:*<5^|^0*0.5:x^|^0*0.5:#^|"
+                "^0*0.5:R^|^0*0.5/2^|^0*.5^",
+                2,
+                "0000.5|+0.5|-0.5|0.5**|||||\n0001.0|+1.0| 0.0|1.0**|||||\n"},
+        RunCase{"TimesAcrossMidnight",
+                {"0-3"},
+                "^0*15:@2024-01-31T23:30M %H:%M %I%p^|^0:@2024-02-28T23:00H^|"
+                "^0*3600:@2024-02-29T22:59:58S %a %d %H:%M:%S^",
+                3,
+                "23:30 11PM|2024-02-28T23:00|Thu 29 22:59:58\n"
+                "23:45 11PM|2024-02-29T00:00|Thu 29 23:59:58\n"
+                "00:00 12AM|2024-02-29T01:00|Fri 01 00:59:58\n"},
+        // Days and more keep the time; the default pattern shows what the start has.
+        RunCase{"TimesKept",
+                {"0-1"},
+                "^0:@2024-02-29T08:00y^|^0:@2023-12-31T23:59:59S^|^0:@2024-01-31T12:00m "
+                "%d %I:%M %p^|^0:@2024-01-01S^",
+                2,
+                "2024-02-29T08:00|2023-12-31T23:59:59|31 12:00 PM|2024-01-01T00:00:00\n"
+                "2025-02-28T08:00|2024-01-01T00:00:00|29 12:00 PM|2024-01-01T00:00:01\n"},
+        RunCase{"TimesAtTheCalendarsEnds",
+                {"0-2"},
+                "^0:@9999-12-31T23:59:58S^|^-0*5:@0001-01-01T00:00:10S %S^|"
+                "^0:@0001-01-01T24:00^^0:@0001-01-01T9:30^^0:@0001-01-01T09:60^|",
+                3,
+                "9999-12-31T23:59:58|10||\n9999-12-31T23:59:59|05||\n|00||\n"},
+        // A start on a weekend moves on to its Monday, counting up or down.
+        RunCase{"WorkingDaysFromEachWeekday",
+                {"0-3"},
+                "^0:@2024-01-01b %a %d^|^0:@2024-01-02b %a %d^|^0:@2024-01-03b %a %d^|"
+                "^0:@2024-01-04b %a %d^|^0:@2024-01-05b %a %d^|^0:@2024-01-06b %a %d^|"
+                "^0:@2024-01-07b %a %d^\n^-0:@2024-01-01b %a %d^|^-0:@2024-01-02b %a %d^|"
+                "^-0:@2024-01-03b %a %d^|^-0:@2024-01-04b %a %d^|^-0:@2024-01-05b %a %d^|"
+                "^-0:@2024-01-06b %a %d^|^-0:@2024-01-07b %a %d^",
+                4,
+                "Mon 01|Tue 02|Wed 03|Thu 04|Fri 05|Mon 08|Mon 08\n"
+                "Mon 01|Tue 02|Wed 03|Thu 04|Fri 05|Mon 08|Mon 08\n"
+                "Tue 02|Wed 03|Thu 04|Fri 05|Mon 08|Tue 09|Tue 09\n"
+                "Fri 29|Mon 01|Tue 02|Wed 03|Thu 04|Fri 05|Fri 05\n"
+                "Wed 03|Thu 04|Fri 05|Mon 08|Tue 09|Wed 10|Wed 10\n"
+                "Thu 28|Fri 29|Mon 01|Tue 02|Wed 03|Thu 04|Thu 04\n"
+                "Thu 04|Fri 05|Mon 08|Tue 09|Wed 10|Thu 11|Thu 11\n"
+                "Wed 27|Thu 28|Fri 29|Mon 01|Tue 02|Wed 03|Wed 03\n"},
+        RunCase{"StepsOfTheirOwn", {"1-3", "9-0"}, "^0^,^1^", 4, "1,9\n2,6\n3,3\n1,0\n", {1, -3}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Run, TwoRunsInARowGiveTheSameOutput) {

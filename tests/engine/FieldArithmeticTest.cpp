@@ -170,15 +170,14 @@ INSTANTIATE_TEST_SUITE_P(
                     std::nullopt, 9},
         // 2^63 - 1 tenths, and one tenth past.
         DecimalCase{"AtTheTop", "0*0.1+2147483647*429496729+1717986917.7", 0, kSixtyFourBits, 1},
-        DecimalCase{"PastTheTop", "0*0.1+2147483647*429496729+1717986917.7", 1, std::nullopt,
-                    1}),
+        DecimalCase{"PastTheTop", "0*0.1+2147483647*429496729+1717986917.7", 1, std::nullopt, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Outside the grammar, the field is no computed field at all.
 TEST(Decimal, RefusesWhatIsNoDecimalNumber) {
     for (const std::string_view text :
-         {"0*0.", "0*.5", "0*00.5", "0*0.1234567890", "0*0.5/2", "0%7+0.5", "0*0.5%2",
-          "0*-0.5", "0*0.5.5", "0*0.000000001*0.000000001*0.1", "0*2147483648.5"}) {
+         {"0*0.", "0*.5", "0*00.5", "0*0.1234567890", "0*0.5/2", "0%7+0.5", "0*0.5%2", "0*-0.5",
+          "0*0.5.5", "0*0.000000001*0.000000001*0.1", "0*2147483648.5"}) {
         EXPECT_FALSE(FieldArithmetic::parse(text).has_value()) << text;
     }
 }

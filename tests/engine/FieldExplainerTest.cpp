@@ -88,10 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "00:45, \u2026",
                     false},
         ExplainCase{"NoSuchHour", "^0:@2024-01-31T24:00^", "'T24:00' is not a time of day", true},
-        ExplainCase{"OneDigitHour", "^0:@2024-01-31T9:30M^", "'T9:30' is not a time of day",
-                    true},
-        ExplainCase{"NoSuchMinute", "^0:@2024-01-31T09:60^", "'T09:60' is not a time of day",
-                    true},
+        ExplainCase{"OneDigitHour", "^0:@2024-01-31T9:30M^", "'T9:30' is not a time of day", true},
+        ExplainCase{"NoSuchMinute", "^0:@2024-01-31T09:60^", "'T09:60' is not a time of day", true},
         ExplainCase{"SecondsPastTheCalendar", "^0:@9999-12-31T23:59:59S^",
                     "times run from 0001-01-01T00:00:00 to 9999-12-31T23:59:59; this field "
                     "reaches 3 to 8",

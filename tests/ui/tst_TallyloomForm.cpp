@@ -310,7 +310,8 @@ void tst_TallyloomForm::runTooLargeForMemoryIsDeclinedAndChangesNothing_data() {
     QTest::newRow("long lines") << QString(3000, QLatin1Char('x')) + "^0^\n" << quint64{20};
     // 30 MB: every word padded to the widest, where unpadded only one line in three is long.
     QTest::newRow("padded to the widest")
-        << "^0:<w[x,x,x," + QString(3000, QLatin1Char('y')) + "]^\n" << quint64{20};
+        << "^0:<w[x,x,x," + QString(3000, QLatin1Char('y')) + "]^\n"
+        << quint64{20};
 }
 
 void tst_TallyloomForm::runTooLargeForMemoryIsDeclinedAndChangesNothing() {
@@ -697,8 +698,8 @@ void tst_TallyloomForm::longLineIsMarkedWhereShown() {
     TMemo* pane = f.form.InText;
     pane->setUtf8Text(line);  // the caret at the end, and the view with it
     using Mark = QPair<qsizetype, qsizetype>;
-    const auto lastMark = Mark{static_cast<qsizetype>(line.size() - 4),
-                               static_cast<qsizetype>(line.size() - 1)};
+    const auto lastMark =
+        Mark{static_cast<qsizetype>(line.size() - 4), static_cast<qsizetype>(line.size() - 1)};
     QVERIFY(squiggles(pane).contains(lastMark));
     QVERIFY(!squiggles(pane).contains(Mark{0, 3}));
     QVERIFY(squiggles(pane).size() < 10'000 / 2);
