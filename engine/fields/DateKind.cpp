@@ -286,7 +286,8 @@ public:
         if (!instant) {
             return {end, 0};
         }
-        const auto [day, second] = *instant;
+        const std::int64_t day = instant->day;
+        const std::int64_t second = instant->second;
         const Date date = dateOf(day);
         std::size_t size = 0;
         forEachPiece(pattern_, [&](char conversion, std::string_view text) {
@@ -547,7 +548,6 @@ private:
     // pattern costs no more than its text.
     template <class Visit>
     void forEachPlace(Visit visit) const {
-        constexpr std::size_t kVaries = SIZE_MAX;
         const auto widthOfPiece = [](char conversion, std::string_view text) {
             const auto [narrowest, widest] =
                 conversion == '\0' ? std::pair{text.size(), text.size()} : widthsOf(conversion);
@@ -657,6 +657,7 @@ private:
     // kNoDay where update() cannot, and %u and %a counting days; %H %M %S %I and %p counting
     // time, where timeInPlace_.
     static constexpr std::size_t kNoDay = SIZE_MAX;
+    static constexpr std::size_t kVaries = SIZE_MAX;  // the width of a piece of varying width
     static constexpr std::size_t kMostPlaces = 4;
     std::size_t dayEnd_ = kNoDay;
     std::size_t monthEnd_ = kNoDay;  // %m and %Y, where they show the month's length
