@@ -151,9 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A width "w" is the widest text's over all the field can reach.
         RunCase{"WidestOfARange",
                 {"1-100"},
-                "^0:0w^ ^0:w^ ^0*5:0w^ ^0%7:0w^ ^0:#0wx^ ^0:*>w^ ^0:wa^",
+                "^0:0w^ ^0:w^ ^0*5:0w^ ^0%7:0w^ ^0:#0wx^ ^0:*>w^ ^0:wa^ ^0:<w^|",
                 2,
-                "001   1 005 1 0x01 **1  b\n002   2 010 2 0x02 **2  c\n"},
+                "001   1 005 1 0x01 **1  b 1  |\n002   2 010 2 0x02 **2  c 2  |\n"},
         RunCase{"WidestAcrossZero",
                 {"0-15"},
                 "^0-5:0w^|^-0:w^|^0-5:+w^",
