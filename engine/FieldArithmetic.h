@@ -103,6 +103,15 @@ public:
     // for each 1 its value moves, in its places.
     std::int64_t factor() const { return static_cast<std::int64_t>(program_.multiplier); }
 
+    // How far the result moves for each 1 the value moves, where it is the same for every
+    // value: a product and sums alone; nothing otherwise.
+    std::optional<std::int64_t> stride() const {
+        if (program_.stepCount != 0 || program_.smallestValue >= program_.largestValue) {
+            return std::nullopt;
+        }
+        return factor();
+    }
+
     // The last sum, 0 where the arithmetic ends with none.
     std::int64_t addend() const { return addend_; }
 

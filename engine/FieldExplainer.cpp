@@ -210,7 +210,12 @@ std::string FieldExplainer::describe(std::string_view field) const {
     } else {
         words = nameOf(parsed.name);
     }
-    for (const std::string& kindWords : {parsed.kind ? parsed.kind->describe() : std::string(),
+    const std::optional<std::int64_t> stride =
+        parsed.arithmetic ? parsed.arithmetic->stride() : std::optional<std::int64_t>(1);
+    const auto whatItShows = [&] {
+        return stride ? parsed.kind->describeMoving(*stride) : parsed.kind->describe();
+    };
+    for (const std::string& kindWords : {parsed.kind ? whatItShows() : std::string(),
                                          parsed.kind ? parsed.kind->widthWords() : std::string()}) {
         if (!kindWords.empty()) {
             words += ", " + kindWords;

@@ -281,6 +281,21 @@ public:
         return timeParts_ == 0 ? words : words + timeText(startSecond_, timeParts_ == 3);
     }
 
+    std::string describeMoving(std::int64_t stride) const override {
+        if (!countsTime() || stride == 0) {
+            return describe();
+        }
+        const char* const unit = unit_ == 'H' ? "hour" : unit_ == 'M' ? "minute" : "second";
+        const std::uint64_t units = magnitudeOf(stride);
+        return std::string("every ")
+            .append(units == 1 ? "" : std::to_string(units) + " ")
+            .append(unit)
+            .append(units == 1 ? "" : "s")
+            .append(stride < 0 ? " back from " : " from ")
+            .append(dateText(start_))
+            .append(timeText(startSecond_, timeParts_ == 3 || unit_ == 'S'));
+    }
+
     std::string_view write(char* end, std::int64_t value) const override {
         const auto instant = instantFor(value);
         if (!instant) {

@@ -50,6 +50,10 @@ public:
     // Roman numerals"); empty where plain decimal says it all.
     virtual std::string describe() const = 0;
 
+    // describe() for a field whose value moves by `stride` from one pass to the next, where a
+    // kind says more with it ("every 15 minutes from 2024-01-31T23:30").
+    virtual std::string describeMoving(std::int64_t /*stride*/) const { return describe(); }
+
     // Which values show a text, in words, for a field whose values show none ("Roman numerals
     // run from 1 to 3999"): a kind that shows a text for every number has none.
     virtual std::string domain() const { return {}; }

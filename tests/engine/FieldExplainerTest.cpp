@@ -84,8 +84,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "a decimal field's format is a fill, an alignment, a sign, 0 and a width alone",
                     true},
         ExplainCase{"Minutes", "^0*15:@2024-01-31T23:30M %H:%M^",
-                    "range 0 (3 to 8) times 15, as minutes from 2024-01-31T23:30: 00:15, 00:30, "
-                    "00:45, \u2026",
+                    "range 0 (3 to 8) times 15, every 15 minutes from 2024-01-31T23:30: 00:15, "
+                    "00:30, 00:45, \u2026",
+                    false},
+        ExplainCase{"SecondsBack", "^-0:@2024-01-31S %S^",
+                    "minus range 0 (3 to 8), every second back from 2024-01-31T00:00:00: 57, 56, "
+                    "55, \u2026",
+                    false},
+        ExplainCase{"HoursOfAQuotient", "^0/2:@2024-01-31T08:00H %H^",
+                    "range 0 (3 to 8) divided by 2, as hours from 2024-01-31T08:00: 09, 10, 10, "
+                    "\u2026",
                     false},
         ExplainCase{"NoSuchHour", "^0:@2024-01-31T24:00^", "'T24:00' is not a time of day", true},
         ExplainCase{"OneDigitHour", "^0:@2024-01-31T9:30M^", "'T9:30' is not a time of day", true},
