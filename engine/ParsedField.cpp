@@ -12,20 +12,16 @@ ParsedField parseField(std::string_view field, KindArena& arena, const ValuesOf&
         parsed.name = computed->name;
         parsed.arithmetic = std::move(computed->arithmetic);
     }
-    const std::string_view format =
-        colon == std::string_view::npos ? std::string_view() : field.substr(colon + 1);
-    FieldKind* kind = nullptr;
-    if (parsed.arithmetic && parsed.arithmetic->places() > 0) {
-        kind =
-            parsePointKind(format, parsed.arithmetic->places(), parsed.arithmetic->factor(), arena);
-    } else if (colon != std::string_view::npos) {
-        kind = parseFieldKind(format, arena);
-    } else if (parsed.arithmetic) {
-        parsed.kind = &decimalKind();
-        return parsed;
-    } else {
+    const bool decimal = parsed.arithmetic && parsed.arithmetic->places() > 0;
+    if (colon == std::string_view::npos && !decimal) {
+        parsed.kind = parsed.arithmetic ? &decimalKind() : nullptr;  // none for a plain name
         return parsed;
     }
+    const std::string_view format =
+        colon == std::string_view::npos ? std::string_view() : field.substr(colon + 1);
+    FieldKind* const kind = decimal ? parsePointKind(format, parsed.arithmetic->places(),
+                                                     parsed.arithmetic->factor(), arena)
+                                    : parseFieldKind(format, arena);
     if (kind && kind->fitsItsRun()) {
         kind->fitTo(parsed.reachOf(valuesOf(parsed.name)));
     }
