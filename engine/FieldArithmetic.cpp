@@ -94,6 +94,29 @@ StepsShape shapeOf(std::string_view steps) {
     return shape;
 }
 
+// Why steps of `shape` are outside the grammar, where they are: a number that is none, a
+// decimal field that divides or has too many places; empty words where a step starts with no
+// operation.
+std::optional<std::string> refusalOf(const StepsShape& shape) {
+    if (!shape.outside.empty()) {
+        if (kOperations.find(shape.outside.front()) == std::string_view::npos) {
+            return std::string();
+        }
+        const std::string_view number =
+            shape.outside.substr(1, shape.outside.find_first_of(kOperations, 1) - 1);
+        return std::string("'")
+            .append(quotation(number))
+            .append("' is not a number: a fraction is a point and 1 to 9 digits, as in 0.25");
+    }
+    if (shape.places > 0 && shape.divides) {
+        return "a decimal step takes no / or %";
+    }
+    if (shape.places > FieldArithmetic::kMostPlaces) {
+        return "a decimal field shows at most 18 places";
+    }
+    return std::nullopt;
+}
+
 std::int64_t powerOfTen(std::size_t exponent) {
     std::int64_t power = 1;
     for (std::size_t i = 0; i < exponent; ++i) {
@@ -287,10 +310,10 @@ std::optional<FieldArithmetic::Parsed> FieldArithmetic::parse(std::string_view t
     }
     // A decimal field is worked out in whole numbers of its places, each term scaled to them.
     const StepsShape shape = shapeOf(rest);
-    const std::size_t places = shape.places;
-    if (!shape.outside.empty() || (places > 0 && shape.divides) || places > kMostPlaces) {
+    if (refusalOf(shape)) {
         return std::nullopt;
     }
+    const std::size_t places = shape.places;
     Folding folding(parsed.arithmetic, negate);
     std::size_t termPlaces = 0;
     const auto scaleTerm = [&] {
@@ -318,21 +341,7 @@ std::string FieldArithmetic::decimalFault(std::string_view text) {
     if (text.find('.') == std::string_view::npos || nameSize == 0) {
         return {};
     }
-    const StepsShape shape = shapeOf(text.substr(nameSize));
-    if (!shape.outside.empty()) {
-        if (kOperations.find(shape.outside.front()) == std::string_view::npos) {
-            return {};
-        }
-        const std::string_view number =
-            shape.outside.substr(1, shape.outside.find_first_of(kOperations, 1) - 1);
-        return std::string("'")
-            .append(quotation(number))
-            .append("' is not a number: a fraction is a point and 1 to 9 digits, as in 0.25");
-    }
-    if (shape.divides) {
-        return "a decimal step takes no / or %";
-    }
-    return shape.places > kMostPlaces ? "a decimal field shows at most 18 places" : "";
+    return refusalOf(shapeOf(text.substr(nameSize))).value_or(std::string());
 }
 
 ValueRange FieldArithmetic::rangeOf(const ValueRange& values) const {

@@ -91,7 +91,8 @@ std::vector<FieldExplainer::Place> FieldExplainer::emptyFields(std::string_view 
     scanFields(
         line, [](std::string_view) {},
         [&](std::string_view field) {
-            if (!inside(placeIn(line, field, 2))) {
+            const Place place = placeIn(line, field, 2);
+            if (!inside(place)) {
                 return;
             }
             auto known = empty_.find(std::string(field));
@@ -102,12 +103,13 @@ std::vector<FieldExplainer::Place> FieldExplainer::emptyFields(std::string_view 
                 known = empty_.emplace(field, faultOf(field).has_value()).first;
             }
             if (known->second) {
-                places.push_back(placeIn(line, field, 2));
+                places.push_back(place);
             }
         },
         [&](std::string_view caret) {
-            if (inside(placeIn(line, caret, 0))) {
-                places.push_back(placeIn(line, caret, 0));
+            const Place place = placeIn(line, caret, 0);
+            if (inside(place)) {
+                places.push_back(place);
             }
         });
     return places;

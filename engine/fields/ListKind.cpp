@@ -42,7 +42,7 @@ public:
             store<std::uint16_t>(offsets, index, start - anchor);
         });
         text_ = arena.keep(inside).data();
-        unpadded_ = head_.width == 0 || isEveryItemWide();
+        unpadded_ = needsNoPadding();
     }
 
     // The widest item the values can pick.
@@ -56,7 +56,7 @@ public:
 
     void fitTo(const ValueRange& reach) override {
         FieldKind::fitTo(reach);
-        unpadded_ = head_.width == 0 || isEveryItemWide();
+        unpadded_ = needsNoPadding();
     }
 
     std::string domain() const override { return "every item it can pick is empty"; }
@@ -184,6 +184,8 @@ private:
         });
         return fit;
     }
+
+    bool needsNoPadding() const { return head_.width == 0 || isEveryItemWide(); }
 
     bool isEveryItemWide() const {
         for (std::size_t index = 0; index < count_; ++index) {
