@@ -11,7 +11,7 @@ SANITIZERS := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-f
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp
-FUZZERS := FuzzExpandLine FuzzReadInteger FuzzRangeEntry FuzzSteppedRun
+FUZZERS := FuzzExpandLine FuzzReadInteger FuzzRangeEntry FuzzSteppedRun FuzzInPlace
 WIDGET_TESTS := tst_TSpinEdit tst_TallyloomForm tst_EditForm tst_DefaultErrorHandler \
 	tst_RunOutOfMemory tst_Captions tst_HugePageScope
 WINDOWS_DIR ?= build-windows
@@ -56,7 +56,7 @@ fuzz: deps
 		"-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" \
 		"-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g" > /dev/null
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(FUZZERS)
-	tools/run-fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+	tools/run-fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZERS)
 
 bench: build
 	$(BUILD_DIR)/bench/tallyloom_bench

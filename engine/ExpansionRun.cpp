@@ -26,10 +26,11 @@ std::uint64_t saturatingProduct(std::uint64_t perPass, std::int32_t iterations) 
 }  // namespace
 
 ExpansionRun::ExpansionRun(CounterTable& table, RunRequest request)
-    : counters_(table, std::move(request.ranges)),
+    : counters_(table, std::move(request.ranges), request.inPlace),
+      inPlace_(request.inPlace),
       // A range no step can read ends the run after its first pass and step.
       passes_(counters_.unreadable() ? std::min(request.iterations, 1) : request.iterations),
-      formatted_(request.input),
+      formatted_(request.input, request.inPlace),
       pass_(request.input, table, counters_.valueRanges(), request.lineBreak, formatted_),
       passBound_(pass_.sizeBound(counters_.values())) {}
 
@@ -97,7 +98,7 @@ void ExpansionRun::bindTemplate() {
     // PassTemplate::expandDecade() raises as it copies them. Counting 3,000,000 takes 196 M
     // instructions where pass by pass it took 359 M, and the SQL template of bench/cli-vs-peers.sh
     // 127 M against 179 M (callgrind).
-    decades_ = formatted_.empty() && counters_.countByOne();
+    decades_ = inPlace_ && formatted_.empty() && counters_.countByOne();
 }
 
 // As many passes as the chunk has room for at their bound; a chunk too full for one goes out

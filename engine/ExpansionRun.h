@@ -58,6 +58,7 @@ private:
     std::int32_t passesThatFit(ChunkedOutput& output) const;
 
     RunCounters counters_;
+    bool inPlace_;
     std::int32_t passes_;  // the passes written: fewer where a step fails
     FormattedValues formatted_;
     PassTemplate pass_;

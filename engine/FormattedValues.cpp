@@ -2,6 +2,7 @@
 #include "FormattedValues.h"
 
 #include <algorithm>
+#include <cassert>
 #include <new>
 
 #include "PaddedText.h"
@@ -83,7 +84,7 @@ void FormattedValues::formatAll(const std::vector<const FieldValue*>& values) {
             ParsedField::shown(*values[field.entry], field.program != kNotComputed, computed);
         if (!shown.number) {
             field.showText(*text, shown.text, end);
-        } else if (!field.showsNumber) {
+        } else if (!field.showsNumber || !inPlace_) {
             field.showNumber(*text, *shown.number, end);
         } else if (*shown.number != field.shown) {
             // A value shown the pass before is left as it is: ^0/2^ takes 236 M instructions
@@ -93,6 +94,7 @@ void FormattedValues::formatAll(const std::vector<const FieldValue*>& values) {
             const bool writtenInRoom = !text->empty() && text->data() + text->size() == end;
             if (writtenInRoom && field.kind->update(end, field.shown, *shown.number)) {
                 field.shown = *shown.number;
+                assert(*text == field.kind->text(field.shown));
             } else {
                 field.showNumber(*text, *shown.number, end);
             }

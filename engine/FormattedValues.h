@@ -27,7 +27,9 @@ namespace tally {
 class FormattedValues {
 public:
     // `lender` is the template, which outlives the values: the kinds keep their formats there.
-    explicit FormattedValues(std::string_view lender) : kinds_(lender) {}
+    // Without `inPlace`, each pass writes every text whole by its kind's writer.
+    explicit FormattedValues(std::string_view lender, bool inPlace = true)
+        : kinds_(lender), inPlace_(inPlace) {}
 
     // Room for the records of `fields` fields at once: growing, the records of 70,000 distinct
     // ^0+N^ peaked 3.6 MB higher, doubled and copied, and blocks of 256 records, which grow
@@ -111,6 +113,7 @@ private:
     std::size_t widest(const Field& field, const std::vector<const FieldValue*>& values) const;
 
     KindArena kinds_;
+    bool inPlace_;
     std::vector<Field> fields_;
     // Until doneAdding(), each field's own text in the template.
     std::vector<std::string_view> texts_;

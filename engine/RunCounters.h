@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "Counters.h"
 #include "Digits.h"
 #include "FieldValue.h"
+#include "IntegerText.h"
 #include "PaddedText.h"
 #include "RangeEntry.h"
 #include "SteppedRange.h"
@@ -32,8 +34,9 @@ class CounterTable;
 // («007») is shown as it stands, at first and after every wrap.
 class RunCounters {
 public:
-    // Builds `table`, which must outlive this object, from `ranges`.
-    RunCounters(CounterTable& table, std::vector<CounterRange> ranges);
+    // Builds `table`, which must outlive this object, from `ranges`. Without `inPlace`, every
+    // step writes its counter's text anew.
+    RunCounters(CounterTable& table, std::vector<CounterRange> ranges, bool inPlace = true);
 
     // The table's values by position, as the fields of a pass see them. Each points at the
     // value's own storage, so stepping a counter changes what its fields read with no copying.
@@ -93,7 +96,8 @@ private:
     class Counter {
     public:
         // `start` is followed by kCopyPadding bytes that may be read, and stays where it is.
-        Counter(std::size_t range, std::size_t slot, std::string_view start, SteppedRange steps);
+        Counter(std::size_t range, std::size_t slot, std::string_view start, SteppedRange steps,
+                bool inPlace);
         // The current value points into the counter itself, so it stays where it was made.
         Counter(const Counter&) = delete;
         Counter& operator=(const Counter&) = delete;
@@ -123,6 +127,7 @@ private:
         void raise(std::int32_t steps) {
             value_ += steps;
             digits_[kDigits - 1] = static_cast<char>(digits_[kDigits - 1] + steps);
+            assert(current_.text == integerText(value_));
         }
 
         // Up or down by the counter's step. A plain decimal number that stays out of the
@@ -135,7 +140,7 @@ private:
                 wrap();
             } else {
                 const std::int32_t next = range_.after(value_);
-                const bool inPlace = canonical_ && value_ >= 0 && next >= 0;
+                const bool inPlace = inPlace_ && canonical_ && value_ >= 0 && next >= 0;
                 value_ = next;
                 if (!inPlace) {
                     writeDigits();
@@ -143,6 +148,7 @@ private:
                     // Most steps end at the last digit; this one carries or borrows.
                     carryDigits(range_.step);
                 }
+                assert(current_.text == integerText(value_));
             }
             current_.number = value_;
         }
@@ -160,6 +166,7 @@ private:
 
         std::size_t rangeNumber_;
         std::size_t slot_;
+        bool inPlace_;
         std::int32_t value_;
         SteppedRange range_;
         std::string_view startText_;
@@ -190,6 +197,7 @@ private:
 
     CounterTable& table_;
     std::vector<CounterRange> ranges_;
+    bool inPlace_;
     std::vector<std::optional<std::size_t>> counterPlaces_;  // each range's counter in the table
     // The first text that no step can read, and how many ranges come before its own: theirs
     // are the counters that step.

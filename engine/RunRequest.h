@@ -16,6 +16,10 @@ struct RunRequest {
     std::string_view input;            // the template lines
     std::int32_t iterations = 1;
     std::string_view lineBreak = "\n";
+    // False writes every pass whole, each text by its kind's writer, with no text changed in
+    // place and no passes made a decade at a time: the plain path that the tests hold every
+    // faster one to, byte for byte.
+    bool inPlace = true;
 };
 
 // The window's ranges: its range list entries as they stand.

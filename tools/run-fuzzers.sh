@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every fuzzer of a fuzz build for a bounded time, starting from the committed seeds.
-# Usage: run-fuzzers.sh BUILD_DIR SECONDS
+# Usage: run-fuzzers.sh BUILD_DIR SECONDS FUZZER...
 set -uo pipefail
 
 build=$(cd "$1" && pwd)
 seconds=$2
+shift 2
 seeds=$(cd "$(dirname "$0")/../tests/fuzz/corpus" && pwd)
 passed=0
 failed=0
-for fuzzer in FuzzExpandLine FuzzReadInteger FuzzRangeEntry FuzzSteppedRun; do
+for fuzzer in "$@"; do
     work=$(mktemp -d)
     mkdir "$work/corpus"
     if "$build/tests/fuzz/$fuzzer" -max_total_time="$seconds" -max_len=256 -artifact_prefix="$work/" \

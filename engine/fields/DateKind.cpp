@@ -256,7 +256,7 @@ public:
             mostBytes_ += widest;
             literalExtra_ += text.size() - (conversion == '\0' ? narrowest : 0);
         });
-        if (!(head_.align == FormatHead::Align::Left && head_.width != 0)) {
+        if (!head_.padsAfter()) {
             countsTime() ? findTimePlaces() : findDayPlaces();
         }
     }

@@ -46,6 +46,10 @@ struct FormatHead {
         width = static_cast<std::uint16_t>(std::min<std::size_t>(chars, UINT16_MAX));
     }
 
+    // Whether a text may be followed by fill, so that its end is no fixed place: a width of "w"
+    // counts before fitWidth() gives it its number.
+    bool padsAfter() const { return align == Align::Left && (width != 0 || widest); }
+
     // How many fills a text of `chars` characters takes to reach the width.
     std::size_t paddingFor(std::size_t chars) const { return width > chars ? width - chars : 0; }
 

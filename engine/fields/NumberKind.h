@@ -32,8 +32,7 @@ protected:
     // Whether a text written for `before` ends with the last place of `value` where a change
     // there alone could be made in place: of one sign, and no fill after it.
     bool lastPlaceStays(std::int64_t before, std::int64_t value) const {
-        return !(head_.align == FormatHead::Align::Left && head_.width != 0) &&
-               (before < 0) == (value < 0);
+        return !head_.padsAfter() && (before < 0) == (value < 0);
     }
 
 private:

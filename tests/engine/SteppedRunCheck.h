@@ -17,7 +17,8 @@ namespace tally {
 
 // A run of `line` with range 0 stepping as `range` says, made the three ways the program makes
 // one: the command line's (written at once), measured first, then written from the same run, as
-// the window does, and, for a range that counts up by one, from the window's range list entry.
+// the window does, and, for a range that counts up by one, from the window's range list entry;
+// and with every pass written whole, the judge of the in-place paths, held to the rule too.
 // Each must give, pass by pass, the line as ExpandLine writes it with counter 0 at that pass's
 // value: every field's own text of the value, with none of what an earlier pass left behind.
 // An empty `line` is a template of no lines. Returns the first way that differs and what it
@@ -40,9 +41,9 @@ inline std::optional<std::string> steppedRunFault(std::string_view line, const S
         expected.append(ExpandLine(line, plain, reachOf)).append("\n");
         value = range.after(value);
     }
-    const auto made = [&](bool measured, const CounterRange& counter) {
+    const auto made = [&](bool measured, const CounterRange& counter, bool inPlace = true) {
         CounterTable table;
-        ExpansionRun run(table, {{counter}, line, passes});
+        ExpansionRun run(table, {{counter}, line, passes, "\n", inPlace});
         if (measured) {
             run.measure();
         }
@@ -54,6 +55,7 @@ inline std::optional<std::string> steppedRunFault(std::string_view line, const S
     const std::pair<const char*, std::string> ways[] = {
         {"written at once", made(false, stepped)},
         {"measured, then written", made(true, stepped)},
+        {"written whole", made(false, stepped, false)},
         {"read from the window's entry", byOne ? made(true, CounterRange::ofEntry(entry))
                                                : expected}};
     for (const auto& [way, output] : ways) {
