@@ -9,7 +9,7 @@ if [[ ${1:-} == windows ]]; then
     packages=(
         g++-mingw-w64-x86-64-posix cmake ninja-build make dpkg-dev perl python3 wine64
         qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libgtest-dev
-        xvfb xauth xdotool xclip nsis zip unzip
+        xvfb xauth xdotool xclip x11-utils nsis zip unzip wixl msitools
     )
 else
     packages=(
@@ -18,7 +18,7 @@ else
         libgtest-dev libgmock-dev libbenchmark-dev
         fonts-dejavu-core fonts-liberation2 xvfb xauth xdotool xclip
         dpkg-dev desktop-file-utils appstream lintian x11-utils hyperfine mawk strace
-        acl attr time e2fsprogs python3
+        acl attr time e2fsprogs python3 rpm rpmlint
         at-spi2-core python3-pyatspi dbus dbus-x11 openbox imagemagick orca
     )
 fi

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary DESTDIR and checks what lands where, validates the desktop
 # entry and the AppStream metainfo, checks that the installed program's window carries the
-# class its desktop entry names, then builds the Debian package, reads its contents and runs
-# lintian on it.
+# class its desktop entry names, then builds the Debian package and the RPM, reads their contents,
+# runs lintian and rpmlint on them and installs the RPM into a scratch root.
 # Usage: check_install.sh BUILD_DIR VERSION
 set -euo pipefail
 
@@ -74,4 +74,34 @@ done
 # for that are the only ones allowed.
 lintian --fail-on error,warning --suppress-tags bogus-mail-host,bogus-mail-host-in-debian-changelog \
     "$deb" || fail "lintian"
+
+# The RPM: the same files where Fedora has them, rpmlint with no error and only the warnings
+# the README explains, and the command line run from a scratch root it was installed into.
+rpm=$(ls "$root"/package/tallyloom-"$version"-1.*.rpm) || fail "no RPM built"
+rpm_files=$(rpm -qpl "$rpm")
+echo "$rpm_files"
+rpm_expected=$(sed -e 's#zsh/vendor-completions#zsh/site-functions#' \
+    -e 's#usr/share/doc/tallyloom/copyright#usr/share/licenses/tallyloom/LICENSE#' \
+    -e '/usr\/share\/doc\/tallyloom\/changelog/d' <<< "$expected")
+for file in $rpm_expected; do
+    grep -qx "/$file" <<< "$rpm_files" || fail "$file is not in the RPM"
+done
+! grep -q '^/usr/share/doc' <<< "$rpm_files" || fail "the RPM holds Debian's documents"
+requires=$(rpm -qpR "$rpm")
+for library in libQt6Widgets.so.6 libqscintilla2_qt6.so.15; do
+    grep -q "^$library" <<< "$requires" || fail "the RPM does not require $library"
+done
+source=$(cd "$(dirname "$0")/../.." && pwd)
+rpmlint -c "$source/resources/rpm/rpmlint.toml" "$rpm" > "$root/rpmlint" || true
+cat "$root/rpmlint"
+grep -q ' 0 errors' "$root/rpmlint" || fail "rpmlint finds errors"
+unexplained=$(grep ': W: ' "$root/rpmlint" \
+    | grep -Ev ': W: (no-url-tag|no-manual-page-for-binary|invalid-license)( |$)' || true)
+[[ -z $unexplained ]] || fail "rpmlint warns: $unexplained"
+rpm --root "$root/rpm-root" --initdb
+rpm --root "$root/rpm-root" -i --nodeps --noscripts "$rpm" || fail "the RPM does not install"
+[[ "$("$root/rpm-root/usr/bin/tallyloom-cli" -r 1-3 -n 4 -e 'r^0^')" == $'r1\nr2\nr3\nr1' ]] \
+    || fail "tallyloom-cli installed from the RPM does not run"
+rpm --root "$root/rpm-root" -q tallyloom | grep -q "tallyloom-$version-1" \
+    || fail "the RPM's database does not list the package"
 echo "1 passed, 0 failed"
