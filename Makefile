@@ -82,7 +82,7 @@ windows:
 
 # The Windows build under wine and Xvfb.
 test-windows: windows build
-	xvfb-run -a -s "-screen 0 1024x768x24" tools/test-windows.sh $(WINDOWS_DIR) $(BUILD_DIR)
+	tests/e2e/xvfb.sh tools/test-windows.sh $(WINDOWS_DIR) $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(CLANG_ASAN_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)

@@ -2,13 +2,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the README's pictures of the Input pane's explanations: a squiggle under mistyped fields,
 # the tip over a field and the caret's tip in a field of width w, all from the real program under Xvfb with a window manager.
-# Usage: tools/make-field-screenshots.sh PROGRAM OUTPUT_DIR (runs itself under xvfb-run)
+# Usage: tools/make-field-screenshots.sh PROGRAM OUTPUT_DIR (runs itself under Xvfb)
 set -euo pipefail
 
 program=$(realpath "$1")
 out=$(realpath "$2")
 if [[ -z ${DISPLAY:-} ]]; then
-    exec xvfb-run -a -s "-screen 0 800x500x24" "$0" "$program" "$out"
+    exec "$(dirname "$0")/../tests/e2e/xvfb.sh" -s "-screen 0 800x500x24" "$0" "$program" "$out"
 fi
 openbox > /dev/null 2>&1 &
 wm=$!

@@ -8,7 +8,7 @@ set -euo pipefail
 
 program=${1:-build/app/Tallyloom}
 out=${2:-docs/screenshot.png}
-for tool in xvfb-run xdotool import; do
+for tool in Xvfb xdotool import; do
     command -v "$tool" > /dev/null || { echo "$tool is missing (apt-get install xvfb xdotool imagemagick)" >&2; exit 1; }
 done
 work=$(mktemp -d)
@@ -43,5 +43,5 @@ keys Tab Tab 1 2 shift+Tab Return                 # 12 iterations, "Go!"
 import -window "$window" -frame "$2"
 DRIVE
 mkdir -p "$(dirname "$out")"
-xvfb-run -a -s "-screen 0 800x500x24" bash "$work/drive.sh" "$(realpath "$program")" "$(realpath -m "$out")"
+"$(dirname "$0")/../tests/e2e/xvfb.sh" -s "-screen 0 800x500x24" bash "$work/drive.sh" "$(realpath "$program")" "$(realpath -m "$out")"
 echo "wrote $out"

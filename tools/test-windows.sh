@@ -3,7 +3,7 @@
 # The Windows build under wine, in a wine prefix of its own: the engine's suite, the command-line
 # process tests with the same bytes as the Linux build, the keyboard run of the real window, and
 # the installer (silent install, a start from the installed place, silent uninstall that leaves
-# nothing behind). Run through xvfb-run (see the Makefile).
+# nothing behind). Run through tests/e2e/xvfb.sh (see the Makefile).
 # Usage: tools/test-windows.sh WINDOWS_BUILD LINUX_BUILD
 set -uo pipefail
 

@@ -3,7 +3,7 @@
 # The real program under Xvfb, driven by the keyboard alone: add the range «1-3» through the
 # dialog, type a template with a formatted field, a field that counts down and one in letters,
 # set 4 iterations, press "Go!", copy the output, compare it with tallyloom-cli's for the same
-# run, and leave through the menu. Run through xvfb-run (see CMakeLists.txt); bare Xvfb has no
+# run, and leave through the menu. Run through xvfb.sh (see CMakeLists.txt); bare Xvfb has no
 # window manager.
 # Usage: keyboard_run.sh PROGRAM CLI
 set -euo pipefail

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What a screen reader says, from the speech Orca logs: a field's tip when the caret rests on
 # it, "misspelled" on a mistyped field, and a run's output after Go!. Keys go in through
-# xdotool, as a person's would. Run through xvfb-run (see CMakeLists.txt).
+# xdotool, as a person's would. Run through xvfb.sh (see CMakeLists.txt).
 # Usage: orca_speech.sh PROGRAM
 set -euo pipefail
 
@@ -36,14 +36,9 @@ stop() {
     rm -rf "$work"
 }
 trap stop EXIT
-/usr/libexec/at-spi-bus-launcher --launch-immediately > "$work/bus.log" 2>&1 &
-pids+=($!)
-# Orca that starts before the accessibility bus waits on it for good.
-for _ in $(seq 300); do
-    dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress \
-        > /dev/null 2>&1 && break
-    sleep 0.1
-done
+source "$(dirname "$0")/accessibility_bus.sh"
+start_accessibility_bus "$work/bus.log"
+pids+=("$accessibility_bus")
 # Orca's own preferences, which are its defaults, in a folder of the test's. It logs what it says
 # whether or not a speech server takes it: none is started, as starting one waits on a sound
 # device this machine may not have. Its log is written in blocks, so it is opened line-buffered

@@ -4,7 +4,7 @@
 # now fits (the output is no longer held twice), then a copy of all that output to the
 # clipboard, which runs out of memory and must end in the error box, not in an abort. Afterwards
 # a small run is exact.
-# Run through xvfb-run (see CMakeLists.txt).
+# Run through xvfb.sh (see CMakeLists.txt).
 set -euo pipefail
 
 program=$1

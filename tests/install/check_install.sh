@@ -45,7 +45,7 @@ grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo's rele
 # The window's class must be the one the desktop entry names, or the task bar cannot tie the
 # two together.
 wm_class=$(grep '^StartupWMClass=' "$desktop" | cut -d= -f2)
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+"$(dirname "$0")/../e2e/xvfb.sh" bash -c '
     "$1" & pid=$!
     # Only the shown window: Qt names its hidden client leader after the program too, without a
     # class, and under AddressSanitizer that one was at times the first found.
