@@ -26,13 +26,13 @@ std::uint64_t saturatingProduct(std::uint64_t perPass, std::int32_t iterations) 
 }  // namespace
 
 ExpansionRun::ExpansionRun(CounterTable& table, RunRequest request)
-    : counters_(table, std::move(request.ranges), request.inPlace),
-      inPlace_(request.inPlace),
+    : counters_(table, std::move(request.ranges)),
       // A range no step can read ends the run after its first pass and step.
       passes_(counters_.unreadable() ? std::min(request.iterations, 1) : request.iterations),
-      formatted_(request.input, request.inPlace),
+      formatted_(request.input),
       pass_(request.input, table, counters_.valueRanges(), request.lineBreak, formatted_),
-      passBound_(pass_.sizeBound(counters_.values())) {}
+      passBound_(pass_.sizeBound(counters_.values())),
+      inPlace_(request.inPlace) {}
 
 std::uint64_t ExpansionRun::outputBound() const { return saturatingProduct(passBound_, passes_); }
 
@@ -46,7 +46,11 @@ void ExpansionRun::writeTo(const OutputSink& sink) {
                                    : passBound_);
     bindTemplate();
     try {
-        for (std::int32_t pass = 0; pass < passes_;) {
+        if (!inPlace_) {
+            // The plain path, apart, so that the fast one is compiled as if it were alone.
+            eachPass<false>(passes_, [&] { pass_.expandInto(output); });
+        }
+        for (std::int32_t pass = 0; pass < passes_ && inPlace_;) {
             const std::int32_t passes = std::min(passesThatFit(output), passes_ - pass);
             writePasses(output, passes);
             pass += passes;
@@ -68,7 +72,8 @@ std::uint64_t ExpansionRun::measure() {
     std::uint64_t bytes = 0;
     std::exception_ptr failure;
     try {
-        eachPass(passes_, [&] { bytes += pass_.passSize(); });
+        const auto passSize = [&] { bytes += pass_.passSize(); };
+        inPlace_ ? eachPass<true>(passes_, passSize) : eachPass<false>(passes_, passSize);
     } catch (...) {
         failure = std::current_exception();  // memory ran out: the run goes back all the same
     }
@@ -80,12 +85,12 @@ std::uint64_t ExpansionRun::measure() {
     return bytes;
 }
 
-template <class MakePass>
+template <bool InPlace, class MakePass>
 void ExpansionRun::eachPass(std::int32_t passes, MakePass makePass) {
     for (std::int32_t pass = 0; pass < passes; ++pass) {
-        formatted_.update(counters_.values());
+        formatted_.update<InPlace>(counters_.values());
         makePass();
-        counters_.advance();
+        counters_.advance<InPlace>();
     }
 }
 
@@ -119,7 +124,7 @@ std::int32_t ExpansionRun::passesThatFit(ChunkedOutput& output) const {
 void ExpansionRun::writePasses(ChunkedOutput& output, std::int32_t passes) {
     if (passBound_ > ChunkedOutput::kChunkBytes) {
         // A pass larger than a chunk goes a piece at a time; passes is at most 1 here.
-        eachPass(passes, [&] { pass_.expandInto(output); });
+        eachPass<true>(passes, [&] { pass_.expandInto(output); });
         return;
     }
     // The common case: room for all the passes is asked for once.
@@ -128,7 +133,7 @@ void ExpansionRun::writePasses(ChunkedOutput& output, std::int32_t passes) {
         counters_.advanceByDecades(
             passes, [&](std::int32_t quiet) { out = pass_.expandDecade(out, quiet); });
     } else {
-        eachPass(passes, [&] { out = pass_.expand(out); });
+        eachPass<true>(passes, [&] { out = pass_.expand(out); });
     }
     output.commit(out);
 }

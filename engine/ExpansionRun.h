@@ -50,20 +50,21 @@ private:
     // whether passes go a decade at a time.
     void bindTemplate();
     // Makes `passes` passes by `makePass`, each from the values as they are, the counters
-    // stepped after it: the one loop of every way to make passes but decades.
-    template <class MakePass>
+    // stepped after it: the one loop of every way to make passes but decades. Without
+    // `InPlace`, every text is written whole.
+    template <bool InPlace, class MakePass>
     void eachPass(std::int32_t passes, MakePass makePass);
     // Writes `passes` passes, stepping the counters after each.
     void writePasses(ChunkedOutput& output, std::int32_t passes);
     std::int32_t passesThatFit(ChunkedOutput& output) const;
 
     RunCounters counters_;
-    bool inPlace_;
     std::int32_t passes_;  // the passes written: fewer where a step fails
     FormattedValues formatted_;
     PassTemplate pass_;
     std::uint64_t passBound_ = 0;
     bool decades_ = false;
+    bool inPlace_;
 };
 
 }  // namespace tally

@@ -67,6 +67,7 @@ void FormattedValues::restart() {
     }
 }
 
+template <bool InPlace>
 void FormattedValues::formatAll(const std::vector<const FieldValue*>& values) {
     const FieldArithmetic::Program* const programs = programs_.data();
     const FieldArithmetic::Step* const steps = steps_.data();
@@ -84,7 +85,7 @@ void FormattedValues::formatAll(const std::vector<const FieldValue*>& values) {
             ParsedField::shown(*values[field.entry], field.program != kNotComputed, computed);
         if (!shown.number) {
             field.showText(*text, shown.text, end);
-        } else if (!field.showsNumber || !inPlace_) {
+        } else if (!field.showsNumber || !InPlace) {
             field.showNumber(*text, *shown.number, end);
         } else if (*shown.number != field.shown) {
             // A value shown the pass before is left as it is: ^0/2^ takes 236 M instructions
@@ -103,6 +104,9 @@ void FormattedValues::formatAll(const std::vector<const FieldValue*>& values) {
         ++text;
     }
 }
+
+template void FormattedValues::formatAll<true>(const std::vector<const FieldValue*>&);
+template void FormattedValues::formatAll<false>(const std::vector<const FieldValue*>&);
 
 void FormattedValues::Field::showText(std::string_view& text, std::string_view shown, char* end) {
     // The empty text is kept at the room's end, followed by the rooms after it and the padding.

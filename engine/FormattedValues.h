@@ -27,9 +27,7 @@ namespace tally {
 class FormattedValues {
 public:
     // `lender` is the template, which outlives the values: the kinds keep their formats there.
-    // Without `inPlace`, each pass writes every text whole by its kind's writer.
-    explicit FormattedValues(std::string_view lender, bool inPlace = true)
-        : kinds_(lender), inPlace_(inPlace) {}
+    explicit FormattedValues(std::string_view lender) : kinds_(lender) {}
 
     // Room for the records of `fields` fields at once: growing, the records of 70,000 distinct
     // ^0+N^ peaked 3.6 MB higher, doubled and copied, and blocks of 256 records, which grow
@@ -66,9 +64,11 @@ public:
     // followed by kCopyPadding bytes that may be read, as texts() promises of its results: a
     // value that is no number is shown as it stands. Most templates have no formatted field,
     // and this runs once a pass.
+    // Without `InPlace`, every text is written whole by its kind.
+    template <bool InPlace = true>
     void update(const std::vector<const FieldValue*>& values) {
         if (!fields_.empty()) {
-            formatAll(values);
+            formatAll<InPlace>(values);
         }
     }
 
@@ -108,12 +108,12 @@ private:
         void showNumber(std::string_view& text, std::int64_t number, char* end);
     };
 
+    template <bool InPlace>
     void formatAll(const std::vector<const FieldValue*>& values);
     // The most bytes `field` shows, as passBound() asks.
     std::size_t widest(const Field& field, const std::vector<const FieldValue*>& values) const;
 
     KindArena kinds_;
-    bool inPlace_;
     std::vector<Field> fields_;
     // Until doneAdding(), each field's own text in the template.
     std::vector<std::string_view> texts_;

@@ -11,8 +11,8 @@
 
 namespace tally {
 
-RunCounters::RunCounters(CounterTable& table, std::vector<CounterRange> ranges, bool inPlace)
-    : table_(table), ranges_(std::move(ranges)), inPlace_(inPlace) {
+RunCounters::RunCounters(CounterTable& table, std::vector<CounterRange> ranges)
+    : table_(table), ranges_(std::move(ranges)) {
     table_.clear();
     counterPlaces_ = buildCounters(table_, ranges_);
     // The values in one block, one allocation: 20,000 ranges set up and counted 3 passes take
@@ -44,8 +44,7 @@ void RunCounters::restart() {
         if (const auto slot = counterPlaces_[n]) {
             counters_.emplace_back(
                 n, *slot, values_[*slot].text,
-                SteppedRange{*values_[*slot].number, toInteger(ranges_[n].to), ranges_[n].step},
-                inPlace_);
+                SteppedRange{*values_[*slot].number, toInteger(ranges_[n].to), ranges_[n].step});
         }
     }
     slots_.resize(values_.size());
@@ -85,10 +84,9 @@ void RunCounters::storeInTable() {
 }
 
 RunCounters::Counter::Counter(std::size_t range, std::size_t slot, std::string_view start,
-                              SteppedRange steps, bool inPlace)
+                              SteppedRange steps)
     : rangeNumber_(range),
       slot_(slot),
-      inPlace_(inPlace),
       value_(steps.from),
       range_(steps),
       startText_(start),

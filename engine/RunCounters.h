@@ -34,9 +34,8 @@ class CounterTable;
 // («007») is shown as it stands, at first and after every wrap.
 class RunCounters {
 public:
-    // Builds `table`, which must outlive this object, from `ranges`. Without `inPlace`, every
-    // step writes its counter's text anew.
-    RunCounters(CounterTable& table, std::vector<CounterRange> ranges, bool inPlace = true);
+    // Builds `table`, which must outlive this object, from `ranges`.
+    RunCounters(CounterTable& table, std::vector<CounterRange> ranges);
 
     // The table's values by position, as the fields of a pass see them. Each points at the
     // value's own storage, so stepping a counter changes what its fields read with no copying.
@@ -46,10 +45,12 @@ public:
     // whichever way it counts, and another value's its own; none where a value is no number.
     std::vector<ValueRange> valueRanges() const;
 
-    // Steps every counter once, wrapping each to its start after its end.
+    // Steps every counter once, wrapping each to its start after its end; without `InPlace`,
+    // writing each counter's text anew.
+    template <bool InPlace = true>
     void advance() {
         for (Counter& counter : counters_) {
-            counter.step();
+            counter.step<InPlace>();
         }
     }
 
@@ -69,7 +70,7 @@ public:
             write(quiet);
             for (Counter& counter : counters_) {
                 counter.raise(quiet - 1);
-                counter.step();
+                counter.step<true>();
             }
             step += quiet;
         }
@@ -96,8 +97,7 @@ private:
     class Counter {
     public:
         // `start` is followed by kCopyPadding bytes that may be read, and stays where it is.
-        Counter(std::size_t range, std::size_t slot, std::string_view start, SteppedRange steps,
-                bool inPlace);
+        Counter(std::size_t range, std::size_t slot, std::string_view start, SteppedRange steps);
         // The current value points into the counter itself, so it stays where it was made.
         Counter(const Counter&) = delete;
         Counter& operator=(const Counter&) = delete;
@@ -135,12 +135,14 @@ private:
         // (the last digit alone for most steps); any other is written anew. In place, a count by
         // 3 takes 88 ms where writing every number anew took 162 (bench/cli-vs-peers.sh,
         // "stepped", beside seq's 126).
+        // Without `InPlace`, every step writes the text anew.
+        template <bool InPlace>
         void step() {
             if (range_.endsAt(value_)) {
                 wrap();
             } else {
                 const std::int32_t next = range_.after(value_);
-                const bool inPlace = inPlace_ && canonical_ && value_ >= 0 && next >= 0;
+                const bool inPlace = InPlace && canonical_ && value_ >= 0 && next >= 0;
                 value_ = next;
                 if (!inPlace) {
                     writeDigits();
@@ -166,7 +168,6 @@ private:
 
         std::size_t rangeNumber_;
         std::size_t slot_;
-        bool inPlace_;
         std::int32_t value_;
         SteppedRange range_;
         std::string_view startText_;
@@ -197,7 +198,6 @@ private:
 
     CounterTable& table_;
     std::vector<CounterRange> ranges_;
-    bool inPlace_;
     std::vector<std::optional<std::size_t>> counterPlaces_;  // each range's counter in the table
     // The first text that no step can read, and how many ranges come before its own: theirs
     // are the counters that step.
