@@ -104,6 +104,16 @@ std::optional<std::string> refusalOf(const StepsShape& shape) {
         }
         const std::string_view number =
             shape.outside.substr(1, shape.outside.find_first_of(kOperations, 1) - 1);
+        const std::string_view whole = number.substr(0, number.find('.'));
+        if (!whole.empty() && whole.find_first_not_of(kDigits) == std::string_view::npos &&
+            whole.front() != '0' && !numberOf(whole)) {
+            return std::string("'")
+                .append(quotation(number))
+                .append("' is past 2147483647, the largest NUMBER");
+        }
+        if (number.find('.') == std::string_view::npos) {
+            return std::string();
+        }
         return std::string("'")
             .append(quotation(number))
             .append("' is not a number: a fraction is a point and 1 to 9 digits, as in 0.25");
@@ -335,10 +345,10 @@ std::optional<FieldArithmetic::Parsed> FieldArithmetic::parse(std::string_view t
     return parsed;
 }
 
-std::string FieldArithmetic::decimalFault(std::string_view text) {
+std::string FieldArithmetic::numberFault(std::string_view text) {
     text.remove_prefix(!text.empty() && text.front() == '-' ? 1 : 0);
     const std::size_t nameSize = counterNameSize(text);
-    if (text.find('.') == std::string_view::npos || nameSize == 0) {
+    if (nameSize == 0) {
         return {};
     }
     return refusalOf(shapeOf(text.substr(nameSize))).value_or(std::string());

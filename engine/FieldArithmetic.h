@@ -27,9 +27,10 @@ public:
     // (no leading minus, no operation), or text outside the grammar.
     static std::optional<Parsed> parse(std::string_view text);
 
-    // Why `text`, which parse() refuses, is no decimal arithmetic, where it has a point and a
-    // name: "a decimal step takes no / or %"; empty otherwise.
-    static std::string decimalFault(std::string_view text);
+    // Why `text`, which parse() refuses, is no arithmetic, where it has a name and the fault is
+    // in its numbers: "a decimal step takes no / or %", "'3000000000' is past 2147483647, the
+    // largest NUMBER"; empty otherwise.
+    static std::string numberFault(std::string_view text);
 
     // Whether `text`, which parse() took, divides by 0 (or takes a remainder of 0) in one of
     // its steps: such a field never shows a number.

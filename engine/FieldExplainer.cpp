@@ -151,7 +151,7 @@ std::optional<std::string> FieldExplainer::faultOf(std::string_view field) const
         return "a field needs a name, such as 0";
     }
     if (!parsed.arithmetic && counterNameSize(parsed.name) != parsed.name.size()) {
-        if (std::string fault = FieldArithmetic::decimalFault(head); !fault.empty()) {
+        if (std::string fault = FieldArithmetic::numberFault(head); !fault.empty()) {
             return fault;
         }
         return joined({"'", quotation(head), "' is neither a name nor arithmetic on one"});
@@ -212,8 +212,12 @@ std::string FieldExplainer::describe(std::string_view field) const {
     } else {
         words = nameOf(parsed.name);
     }
-    const std::optional<std::int64_t> stride =
-        parsed.arithmetic ? parsed.arithmetic->stride() : std::optional<std::int64_t>(1);
+    // A start, an end or a range of one value never moves, whatever its arithmetic.
+    const ValueRange values = valuesOf(parsed.name);
+    const bool moves = !values.empty() && values.low != values.high;
+    const std::optional<std::int64_t> stride = !moves              ? std::optional<std::int64_t>(0)
+                                               : parsed.arithmetic ? parsed.arithmetic->stride()
+                                                                   : std::optional<std::int64_t>(1);
     const auto whatItShows = [&] {
         return stride ? parsed.kind->describeMoving(*stride) : parsed.kind->describe();
     };

@@ -108,6 +108,8 @@ check "msi: the next version replaces it" sh -c "! '$wine' reg query '$uninstall
 check "msi: the next version listed" listed "$(product_of "$next_msi")" "$next"
 check "msi: one entry after the upgrade" test "$(entries | wc -l)" -eq 1
 check "msi: the programs after the upgrade" test -f "$installed/Tallyloom.exe"
+echo "registry after the upgrade: $(entries | paste -sd' ')"
+"$wine" reg query "$uninstall\\$(product_of "$next_msi")" /v DisplayVersion | tr -d '\r' | grep Display
 "$wine" msiexec /i "$msi" /qn
 check "msi: an older version is refused" test $? -ne 0
 wineserver -w

@@ -24,7 +24,13 @@ public:
                            : replaceLastDigits(end, magnitudeOf(before), magnitudeOf(value));
     }
 
-    std::string describe() const override {
+    // Plain decimal with a point says it all where the value stays.
+    std::string describe() const override { return {}; }
+
+    std::string describeMoving(std::int64_t stride) const override {
+        if (stride == 0) {
+            return describe();
+        }
         const PointKind plain({}, places_, 0);
         return std::string("in steps of ").append(plain.text(step_));
     }

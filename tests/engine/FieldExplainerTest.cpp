@@ -71,6 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "minus range 1 (10 to 12) times 1.5, in steps of -1.5, to the widest, 5 "
                     "characters: -15.0, -16.5, -18.0, \u2026",
                     false},
+        ExplainCase{"DecimalEndStays", "^M0*0.5:0w^",
+                    "the end of range 0 (8) times 0.5, to the widest, 3 characters: 4.0, 4.0, "
+                    "4.0, \u2026",
+                    false},
         ExplainCase{"DecimalDivides", "^0*0.5/2^", "a decimal step takes no / or %", true},
         ExplainCase{"NoDigitAfterThePoint", "^0*0.+1^",
                     "'0.' is not a number: a fraction is a point and 1 to 9 digits, as in 0.25",
@@ -128,6 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
         ExplainCase{"NoSuchEnd", "^m2+1^", "there is no range 2: the list has ranges 0 and 1",
                     true},
         ExplainCase{"NotAName", "^0**5^", "'0**5' is neither a name nor arithmetic on one", true},
+        ExplainCase{"NumberPastItsLargest", "^0*9223372036854775807^",
+                    "'9223372036854775807' is past 2147483647, the largest NUMBER", true},
+        ExplainCase{"DecimalPastItsLargest", "^0*2147483648.5^",
+                    "'2147483648.5' is past 2147483647, the largest NUMBER", true},
         ExplainCase{"NoName", "^:03^", "a field needs a name, such as 0", true},
         ExplainCase{"NotAFormat", "^0:3z^", "'3z' is not a format", true},
         ExplainCase{"NoSuchDate", "^0:@2023-02-29^", "there is no date 2023-02-29", true},
