@@ -127,7 +127,7 @@ private:
         void raise(std::int32_t steps) {
             value_ += steps;
             digits_[kDigits - 1] = static_cast<char>(digits_[kDigits - 1] + steps);
-            assert(current_.text == integerText(value_));
+            assert(!canonical_ || current_.text == integerText(value_));
         }
 
         // Up or down by the counter's step. A plain decimal number that stays out of the

@@ -52,6 +52,10 @@ TEditForm::TEditForm(QWidget* parent)
     Label2 = makeLabel(QStringLiteral("To"), this, {134, 12});
     SpinEdit2 = placed(new TSpinEdit(this), {156, 8, 121, 22}, QStringLiteral("To"));
     Label2->setBuddy(SpinEdit2);
+    // holdInOrder() keeps no value below 0: a screen reader is told so.
+    for (TSpinEdit* bound : {SpinEdit1, SpinEdit2}) {
+        bound->setLeastKept(0);
+    }
     Button1 = makeButton(QStringLiteral("Ok"), this, {62, 40, 75, 21});
     Button2 = makeButton(QStringLiteral("Cancel"), this, {142, 40, 75, 21});
 

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FieldMarks.h"
 
+#include <QApplication>
 #include <QToolTip>
 #include <algorithm>
+#include <limits>
 #include <string_view>
 
 #include "DefaultErrorHandler.h"
@@ -69,7 +71,12 @@ FieldMarks::FieldMarks(TMemo& pane)
     caretRest_.setSingleShot(true);
     caretRest_.setInterval(kCaretRestMs);
     connectGuarded(&caretRest_, &QTimer::timeout, this, [this] { showTipAtCaret(); });
+    // After the caret moved or the text changed, once the editor is done with it.
+    caretMoved_.setSingleShot(true);
+    caretMoved_.setInterval(0);
+    connectGuarded(&caretMoved_, &QTimer::timeout, this, [this] { followCaret(); });
     connect(&pane_, &TMemo::cursorPositionChanged, this, [this] {
+        caretMoved_.start();
         if (pane_.hasFocus()) {
             caretRest_.start();
         }
@@ -109,6 +116,7 @@ void FieldMarks::edited(int position, int modification, int linesAdded) {
         }
     }
     queueLines(line, line + std::max(linesAdded, 0));
+    caretMoved_.start();
     if (pane_.hasFocus()) {
         caretRest_.start();
     }
@@ -220,17 +228,45 @@ void FieldMarks::markLines(std::intptr_t first, std::intptr_t last) {
 
 void FieldMarks::showTip(const std::optional<QString>& words, QPoint where, Tip tip) {
     if (words) {
-        QToolTip::showText(where, *words, pane_.viewport());
+        // The caret's tip stays while the caret rests in its field, where the toolkit would
+        // take it away after 10 s; the pointer's goes in the toolkit's time.
+        QToolTip::showText(where, *words, pane_.viewport(), {},
+                           tip == Tip::Caret ? std::numeric_limits<int>::max() : -1);
         shownTip_ = tip;
+        shownWords_ = *words;
     } else {
         hideTip(tip);
     }
 }
 
 void FieldMarks::hideTip(Tip tip) {
-    if (shownTip_ == tip) {
-        QToolTip::hideText();
-        shownTip_ = Tip::None;
+    if (shownTip_ != tip) {
+        return;
+    }
+    shownTip_ = Tip::None;
+    // QToolTip::hideText() leaves a tip on screen, and to a screen reader, for 0.3 s more: the
+    // toolkit's tip, which it names so, is closed at once instead. The next tip replaces it.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String("qtooltip_label") && window->isVisible()) {
+            window->close();
+        }
+    }
+}
+
+std::optional<QString> FieldMarks::explanationAtCaret() {
+    // The caret stands between two characters: the field of the one before it, as just typed,
+    // or of the one after it. Before the first of a line stands the line break before it, in
+    // no field.
+    const std::intptr_t caret = pane_.call(TMemo::SCI_GETCURRENTPOS);
+    const auto words = caret > 0 ? explanationAt(caret - 1) : std::nullopt;
+    return words ? words : explanationAt(caret);
+}
+
+void FieldMarks::followCaret() {
+    // The caret's tip is of the field the caret rested in: it goes as soon as the caret leaves
+    // that field or the field changes, and the next comes when the caret rests again.
+    if (shownTip_ == Tip::Caret && explanationAtCaret() != shownWords_) {
+        hideTip(Tip::Caret);
     }
 }
 
@@ -238,14 +274,8 @@ void FieldMarks::showTipAtCaret() {
     if (!pane_.hasFocus()) {
         return;
     }
-    // The caret stands between two characters: the field of the one before it, as just typed,
-    // or of the one after it. Before the first of a line stands the line break before it, in
-    // no field.
+    const auto words = explanationAtCaret();
     const std::intptr_t caret = pane_.call(TMemo::SCI_GETCURRENTPOS);
-    auto words = caret > 0 ? explanationAt(caret - 1) : std::nullopt;
-    if (!words) {
-        words = explanationAt(caret);
-    }
     const auto x = static_cast<int>(pane_.call(TMemo::SCI_POINTXFROMPOSITION, 0, caret));
     const auto y = static_cast<int>(pane_.call(TMemo::SCI_POINTYFROMPOSITION, 0, caret) +
                                     pane_.call(TMemo::SCI_TEXTHEIGHT, 0));

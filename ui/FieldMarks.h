@@ -62,6 +62,8 @@ private:
     enum class Tip { None, Pointer, Caret };
     void showTip(const std::optional<QString>& words, QPoint where, Tip tip);
     void hideTip(Tip tip);
+    std::optional<QString> explanationAtCaret();
+    void followCaret();
     void showTipAtCaret();
 
     TMemo& pane_;
@@ -72,7 +74,9 @@ private:
     std::intptr_t pendingLast_ = -1;
     QTimer nextSlice_;
     QTimer caretRest_;
+    QTimer caretMoved_;
     Tip shownTip_ = Tip::None;
+    QString shownWords_;
 };
 
 }  // namespace tally

@@ -12,7 +12,8 @@ namespace tally {
 class TSpinEdit : public QAbstractSpinBox {
     Q_OBJECT
     // What Qt's spin-box accessible reads and sets for a screen reader: the value, its bounds (the
-    // 32-bit limits where there are none) and its step; a change of value is announced.
+    // 32-bit limits where there are none, or the least its owner keeps) and its step; a change of
+    // value is announced.
     Q_PROPERTY(int value READ value WRITE setValue NOTIFY changed)
     Q_PROPERTY(int minimum READ minimum)
     Q_PROPERTY(int maximum READ maximum)
@@ -23,11 +24,14 @@ public:
 
     void setMinValue(std::int32_t minimum) { minimum_ = minimum; }
     void setMaxValue(std::int32_t maximum) { maximum_ = maximum; }
+    // The least value the field's owner keeps in it, told to a screen reader as the minimum
+    // where the field itself has no bounds: the range dialog writes 0 over a negative value.
+    void setLeastKept(std::int32_t least) { leastKept_ = least; }
 
     std::int32_t value() const;
     void setValue(std::int32_t value);
 
-    std::int32_t minimum() const { return bounded() ? minimum_ : INT32_MIN; }
+    std::int32_t minimum() const { return bounded() ? minimum_ : leastKept_; }
     std::int32_t maximum() const { return bounded() ? maximum_ : INT32_MAX; }
     static int singleStep() { return 1; }
 
@@ -51,6 +55,7 @@ private:
 
     std::int32_t minimum_ = 0;
     std::int32_t maximum_ = 0;
+    std::int32_t leastKept_ = INT32_MIN;
     // Coming back to the window restores the caret where it was instead of selecting all.
     bool leftWithWindow_ = false;
 };

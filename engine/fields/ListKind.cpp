@@ -94,10 +94,12 @@ private:
             return;
         }
         const auto count = static_cast<std::uint64_t>(count_);
-        const auto span = static_cast<std::uint64_t>(values.high - values.low);
-        for (std::uint64_t n = 0; n < std::min(count, span + 1); ++n) {
-            visit(
-                itemAt(span + 1 >= count ? n : indexOf(values.low + static_cast<std::int64_t>(n))));
+        // In unsigned arithmetic, where a reach across most of 64 bits has a span all the same.
+        const std::uint64_t span =
+            static_cast<std::uint64_t>(values.high) - static_cast<std::uint64_t>(values.low);
+        const bool every = span >= count - 1;
+        for (std::uint64_t n = 0; n < (every ? count : span + 1); ++n) {
+            visit(itemAt(every ? n : indexOf(values.low + static_cast<std::int64_t>(n))));
         }
     }
 

@@ -36,9 +36,9 @@ WINDOW = [
 
 DIALOG = [
     ("dialog", "Add Number Range", None),
-    ("spin button", "From", (0, INT32_MIN, INT32_MAX)),
+    ("spin button", "From", (0, 0, INT32_MAX)),
     ("label", "To", None),
-    ("spin button", "To", (0, INT32_MIN, INT32_MAX)),
+    ("spin button", "To", (0, 0, INT32_MAX)),
     ("push button", "Ok", None),
     ("push button", "Cancel", None),
 ]
@@ -150,6 +150,13 @@ def main():
                for t in (r.getTarget(i) for i in range(r.getNTargets()))]
     if targets != ["To"]:
         fail(f"«To» labels {targets}")
+    # Below its minimum, a value set through the value interface ends at 0, as typed keys do.
+    low = find(dialog, "spin button", "From")
+    low.queryValue().currentValue = 7
+    wait_for("From at 7", lambda: value_of(low)[0] == 7)
+    low.queryValue().currentValue = -5
+    wait_for("-5 kept at 0", lambda: value_of(low)[0] == 0)
+    keys("ctrl+a")
     type_text("1")
     keys("Tab")
     type_text("3")

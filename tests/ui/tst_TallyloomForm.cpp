@@ -14,8 +14,8 @@
 #include "Files.h"
 #include "FormDriver.h"
 #include "MemoryMap.h"
-#include "Sanitizers.h"
 #include "MessageRecorder.h"
+#include "Sanitizers.h"
 #include "TApplication.h"
 #include "TMemo.h"
 #include "TPanel.h"
@@ -120,6 +120,7 @@ private slots:
     void longLineIsMarkedWhereShown();
     void restingMouseExplainsTheField();
     void restingCaretExplainsTheField();
+    void caretTipGoesWithItsField();
     void buttonsFollowTheSelection();
     void doubleClickEditsTheSelectedEntry();
     void doubleClickOnEmptyListDoesNothing();
@@ -212,8 +213,9 @@ void tst_TallyloomForm::commandOfManyRangesGoesToTheDetails() {
         expected += QStringLiteral(" -r 1-%1").arg(n);
     }
     // The window's line break, which the command asks for where it is not the command line's.
-    expected += QStringLiteral(" -n 9999%1 -o output.txt template.txt")
-                    .arg(tally::systemLineBreak() == "\r\n" ? QStringLiteral(" --crlf") : QString());
+    expected +=
+        QStringLiteral(" -n 9999%1 -o output.txt template.txt")
+            .arg(tally::systemLineBreak() == "\r\n" ? QStringLiteral(" --crlf") : QString());
     Fixture f(ranges, QString(2000, QLatin1Char('\n')));
     f.form.setMemoryCeiling(std::uint64_t{100} << 20u);
     MessageRecorder recorder;
@@ -561,8 +563,9 @@ void tst_TallyloomForm::rangesAreReadAsFromToTo() {
         QTRY_VERIFY(*done);
     };
     const auto spoken = [&](int row) {
-        return QAccessible::queryAccessibleInterface(f.form.ListBox1)->child(row)->text(
-            QAccessible::Name);
+        return QAccessible::queryAccessibleInterface(f.form.ListBox1)
+            ->child(row)
+            ->text(QAccessible::Name);
     };
     enter(f.form.Button1, QStringLiteral("1"), QStringLiteral("12"));
     QCOMPARE(f.form.ListBox1->item(0)->text(), QStringLiteral("1-12"));
@@ -738,4 +741,24 @@ void tst_TallyloomForm::restingCaretExplainsTheField() {
     emit pane->SCN_DWELLEND(1, 2, 40);
     emit pane->SCN_DWELLSTART(-1, 2, 40);
     QVERIFY(!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1000));
+}
+
+// The caret's tip is of the field the caret rests in: it goes once the caret leaves the field
+// or the field changes, well before the caret's next rest (a second) would replace it, and the
+// new field's tip comes at that rest.
+void tst_TallyloomForm::caretTipGoesWithItsField() {
+    Fixture f({QStringLiteral("0-9")});
+    TMemo* pane = f.form.InText;
+    pane->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(pane, QStringLiteral("^0*5^ ^1^"));
+    QTest::keyClick(pane, Qt::Key_Home);
+    QTest::keyClick(pane, Qt::Key_Right);
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("range 0 (0 to 9) times 5: 0, 5, 10, \u2026"));
+    QTest::keyClick(pane, Qt::Key_End);  // into the field ^1^
+    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 500);
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("there is no range 1: the list has range 0"));
+    pane->setUtf8Text("^0:3z^");
+    QTest::keyClick(pane, Qt::Key_Left);
+    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 500);
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("'3z' is not a format"));
 }
