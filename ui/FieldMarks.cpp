@@ -34,7 +34,10 @@ constexpr std::intptr_t kShownMargin = 4 * 1024;
 }  // namespace
 
 FieldMarks::FieldMarks(TMemo& pane)
-    : QObject(&pane), pane_(pane), notice_(new ReaderNotice(&pane)), explainer_({}) {
+    : QObject(&pane),
+      pane_(pane),
+      notice_(new ReaderNotice(&pane, QStringLiteral("Field explanation"))),
+      explainer_({}) {
     pane_.call(TMemo::SCI_INDICSETSTYLE, kIndicator, TMemo::INDIC_SQUIGGLE);
     pane_.call(TMemo::SCI_INDICSETFORE, kIndicator, 0x0000FF);  // red, as 0xBBGGRR
     // Edits tell which lines they touched; the pane may already send more for a screen reader.

@@ -15,13 +15,15 @@ QAccessibleInterface* noticeAccessible(const QString& /*className*/, QObject* ob
 
 }  // namespace
 
-ReaderNotice::ReaderNotice(QWidget* parent) : QWidget(parent) {
+ReaderNotice::ReaderNotice(QWidget* parent, const QString& name) : QWidget(parent) {
     static const bool installed = [] {
         QAccessible::installFactory(noticeAccessible);
         return true;
     }();
     static_cast<void>(installed);
     hide();
+    // Only now: naming it makes its accessible, which must be the notification the factory makes.
+    setAccessibleName(name);
 }
 
 void ReaderNotice::say(const QString& words) {

@@ -11,7 +11,8 @@ namespace tally {
 // bridge hands the reader the control in place of the new text.
 class ReaderNotice : public QWidget {
 public:
-    explicit ReaderNotice(QWidget* parent);
+    // `name` says what it tells of, until it first says something.
+    ReaderNotice(QWidget* parent, const QString& name);
 
     void say(const QString& words);
 };

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 
 #include "Controls.h"
 #include "DefaultErrorHandler.h"
@@ -36,6 +37,18 @@ namespace tally {
 namespace {
 
 constexpr int kItemHeight = 13;
+
+// A screen reader lists a pane's parts beside it: its text area, and each scroll bar in the
+// area that holds it. Each is named after the pane.
+void nameParts(TMemo& pane) {
+    const QString name = pane.accessibleName();
+    pane.viewport()->setAccessibleName(name + QStringLiteral(", text area"));
+    for (const auto& [bar, side] : {std::pair{pane.verticalScrollBar(), ", vertical"},
+                                    std::pair{pane.horizontalScrollBar(), ", horizontal"}}) {
+        bar->setAccessibleName(name + QLatin1String(side));
+        bar->parentWidget()->setAccessibleName(name + QLatin1String(side));
+    }
+}
 
 QString aboutText() {
     return QStringLiteral("Tallyloom V" TALLYLOOM_SHORT_VERSION
@@ -76,6 +89,7 @@ TTallyloomForm::TTallyloomForm(QWidget* parent) : QMainWindow(parent) {
 
     auto* client = new QWidget(this);
     client->setFixedSize(588, 344);
+    client->setAccessibleName(QStringLiteral("Tallyloom window"));
     setCentralWidget(client);
     createRangeBox(client);
     createInputBox(client);
@@ -109,6 +123,7 @@ void TTallyloomForm::createInputBox(QWidget* client) {
     GroupBox3 = placed(new QGroupBox(QStringLiteral("Input"), client), {147, 0, 441, 160},
                        QStringLiteral("Input"));
     InText = placed(new TMemo(GroupBox3), {2, 15, 437, 143}, QStringLiteral("Input"));
+    nameParts(*InText);
     inputMarks_ = new FieldMarks(*InText);
 }
 
@@ -116,6 +131,7 @@ void TTallyloomForm::createOutputBox(QWidget* client) {
     GroupBox2 = placed(new QGroupBox(QStringLiteral("Output"), client), {0, 160, 588, 158},
                        QStringLiteral("Output"));
     OutText = placed(new TMemo(GroupBox2), {2, 15, 584, 141}, QStringLiteral("Output"));
+    nameParts(*OutText);
 }
 
 void TTallyloomForm::createPanel(QWidget* client) {
@@ -127,7 +143,7 @@ void TTallyloomForm::createPanel(QWidget* client) {
     LoopSelect->setMaxValue(9999);
     LoopSelect->setValue(1);
     Label1->setBuddy(LoopSelect);
-    runNotice_ = new ReaderNotice(Panel1);
+    runNotice_ = new ReaderNotice(Panel1, QStringLiteral("Run result"));
 }
 
 void TTallyloomForm::createMenu() {
@@ -135,6 +151,10 @@ void TTallyloomForm::createMenu() {
     Exit1 = File1->addAction(QStringLiteral("&Exit"));
     Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
     About1 = Help1->addAction(QStringLiteral("&About..."));
+    // A screen reader lists the bar and each menu's list of commands by these names.
+    menuBar()->setAccessibleName(QStringLiteral("Menu bar"));
+    File1->setAccessibleName(QStringLiteral("File"));
+    Help1->setAccessibleName(QStringLiteral("Help"));
 }
 
 void TTallyloomForm::connectHandlers() {
@@ -192,8 +212,9 @@ std::vector<std::string> TTallyloomForm::rangeEntries() const {
     return entries;
 }
 
-std::optional<TTallyloomForm::Refusal> TTallyloomForm::refusalFor(
-    const tally::ExpansionRun& run, const tally::RunRequest& request, std::uint64_t bytes) const {
+std::optional<TTallyloomForm::Refusal> TTallyloomForm::refusalFor(const tally::ExpansionRun& run,
+                                                                  const tally::RunRequest& request,
+                                                                  std::uint64_t bytes) const {
     const std::uint64_t cost = TMemo::fillCost(bytes, run.lineCount());
     const std::uint64_t allowed = std::min(memoryCeiling_, tally::memoryHeadroom());
     if (cost <= allowed) {
@@ -291,12 +312,12 @@ void TTallyloomForm::announceOutput() {
     const int lines = std::max(0, OutText->lines() - 1);  // the last line break ends no line
     std::string_view first = text.substr(0, text.find_first_of("\r\n"));
     first = first.substr(0, tally::wholeCharacters(first, kSpokenBytes));
-    runNotice_->say(lines == 0 ? QStringLiteral("No output")
-                               : QStringLiteral("Output, %1 %2, the first: %3")
-                                     .arg(QLocale().toString(lines),
-                                          lines == 1 ? QStringLiteral("line")
-                                                     : QStringLiteral("lines"),
-                                          utf8(first)));
+    runNotice_->say(lines == 0
+                        ? QStringLiteral("No output")
+                        : QStringLiteral("Output, %1 %2, the first: %3")
+                              .arg(QLocale().toString(lines),
+                                   lines == 1 ? QStringLiteral("line") : QStringLiteral("lines"),
+                                   utf8(first)));
 }
 
 void TTallyloomForm::Exit1Click() { close(); }

@@ -132,6 +132,9 @@ def main():
     pid = int(sys.argv[1])
     app = wait_for("application", lambda: application(pid))
     check_table(app, WINDOW)
+    unnamed = sorted({n.getRoleName() for n in nodes(app) if not n.name})
+    if unnamed:
+        fail(f"objects a reader cannot name: {unnamed}")
     frames = [n.name for n in nodes(app) if n.getRoleName() == "frame"]
     if frames != ["Tallyloom"]:
         fail(f"windows to a reader: {frames}")

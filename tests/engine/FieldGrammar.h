@@ -42,7 +42,11 @@ public:
         const std::int64_t sizes[] = {1, 1, 1, 2, 3, 7, span / 2 + 1, span + 1};
         const auto size = static_cast<std::int32_t>(
             std::min<std::int64_t>(sizes[pick_(std::size(sizes))], INT32_MAX));
-        return {std::to_string(from), std::to_string(to), from <= to ? size : -size};
+        // The window's range list may hold a start of its own spelling, «007», shown as it
+        // stands at first and after every wrap.
+        const std::string start = std::to_string(from);
+        return {from >= 0 && pick_(6) == 0 ? "00" + start : start, std::to_string(to),
+                from <= to ? size : -size};
     }
 
 private:
