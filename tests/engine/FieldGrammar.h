@@ -43,9 +43,10 @@ public:
         const auto size = static_cast<std::int32_t>(
             std::min<std::int64_t>(sizes[pick_(std::size(sizes))], INT32_MAX));
         // The window's range list may hold a start of its own spelling, «007», shown as it
-        // stands at first and after every wrap.
+        // stands at first and after every wrap, and longer than a number's text can be.
         const std::string start = std::to_string(from);
-        return {from >= 0 && pick_(6) == 0 ? "00" + start : start, std::to_string(to),
+        static constexpr std::string_view kZeros[] = {"", "", "", "", "00", "0000000000000000000"};
+        return {from >= 0 ? std::string(oneOf(kZeros)) + start : start, std::to_string(to),
                 from <= to ? size : -size};
     }
 
