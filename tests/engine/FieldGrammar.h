@@ -24,11 +24,15 @@ public:
 
     explicit FieldGrammar(Pick pick) : pick_(std::move(pick)) {}
 
-    // A line of one to four fields between literal text.
+    // A line of one to four fields between literal text; at times of plain names alone, whose
+    // passes a run may make a decade at a time.
     std::string line() {
+        static constexpr std::string_view kPlainNames[] = {"0", "1", "S0", "M1"};
+        const bool plain = pick_(5) == 0;
         std::string text = "[";
         for (std::size_t fields = 1 + pick_(4); fields > 0; --fields) {
-            text.append("^").append(field()).append("^").append(fields > 1 ? "|" : "]");
+            text.append("^").append(plain ? std::string(oneOf(kPlainNames)) : field());
+            text.append("^").append(fields > 1 ? "|" : "]");
         }
         return text;
     }
