@@ -2,6 +2,7 @@
 #include "MessageDialog.h"
 
 #include <QMessageBox>
+#include <QTextEdit>
 
 namespace tally {
 
@@ -35,6 +36,12 @@ void MessageDialog::show(QWidget* parent, const Message& message) {
     box.setTextFormat(Qt::PlainText);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box.setDetailedText(message.details);
+    // The toolkit leaves the details out of the focus chain and unnamed: a screen reader could
+    // neither reach nor name the text they hold.
+    for (QTextEdit* details : box.findChildren<QTextEdit*>()) {
+        details->setFocusPolicy(Qt::StrongFocus);
+        details->setAccessibleName(QStringLiteral("Details"));
+    }
     box.exec();
 }
 
