@@ -46,14 +46,15 @@ void ExpansionRun::writeTo(const OutputSink& sink) {
                                    : passBound_);
     bindTemplate();
     try {
-        if (!inPlace_) {
+        if (inPlace_) {
+            for (std::int32_t pass = 0; pass < passes_;) {
+                const std::int32_t passes = std::min(passesThatFit(output), passes_ - pass);
+                writePasses(output, passes);
+                pass += passes;
+            }
+        } else {
             // The plain path, apart, so that the fast one is compiled as if it were alone.
             eachPass<false>(passes_, [&] { pass_.expandInto(output); });
-        }
-        for (std::int32_t pass = 0; pass < passes_ && inPlace_;) {
-            const std::int32_t passes = std::min(passesThatFit(output), passes_ - pass);
-            writePasses(output, passes);
-            pass += passes;
         }
         if (passes_ > 0 && counters_.unreadable()) {
             throw ConversionError(*counters_.unreadable());

@@ -111,7 +111,7 @@ std::optional<std::string> refusalOf(const StepsShape& shape) {
                 .append(quotation(number))
                 .append("' is past 2147483647, the largest NUMBER");
         }
-        if (number.find('.') == std::string_view::npos) {
+        if (whole.size() == number.size()) {  // no point: no fraction to explain
             return std::string();
         }
         return std::string("'")
