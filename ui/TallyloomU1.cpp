@@ -212,9 +212,8 @@ std::vector<std::string> TTallyloomForm::rangeEntries() const {
     return entries;
 }
 
-std::optional<TTallyloomForm::Refusal> TTallyloomForm::refusalFor(const tally::ExpansionRun& run,
-                                                                  const tally::RunRequest& request,
-                                                                  std::uint64_t bytes) const {
+std::optional<TTallyloomForm::Refusal> TTallyloomForm::refusalFor(
+    const tally::ExpansionRun& run, const tally::RunRequest& request, std::uint64_t bytes) const {
     const std::uint64_t cost = TMemo::fillCost(bytes, run.lineCount());
     const std::uint64_t allowed = std::min(memoryCeiling_, tally::memoryHeadroom());
     if (cost <= allowed) {
@@ -312,12 +311,12 @@ void TTallyloomForm::announceOutput() {
     const int lines = std::max(0, OutText->lines() - 1);  // the last line break ends no line
     std::string_view first = text.substr(0, text.find_first_of("\r\n"));
     first = first.substr(0, tally::wholeCharacters(first, kSpokenBytes));
-    runNotice_->say(lines == 0
-                        ? QStringLiteral("No output")
-                        : QStringLiteral("Output, %1 %2, the first: %3")
-                              .arg(QLocale().toString(lines),
-                                   lines == 1 ? QStringLiteral("line") : QStringLiteral("lines"),
-                                   utf8(first)));
+    runNotice_->say(lines == 0 ? QStringLiteral("No output")
+                               : QStringLiteral("Output, %1 %2, the first: %3")
+                                     .arg(QLocale().toString(lines),
+                                          lines == 1 ? QStringLiteral("line")
+                                                     : QStringLiteral("lines"),
+                                          utf8(first)));
 }
 
 void TTallyloomForm::Exit1Click() { close(); }
