@@ -47,11 +47,7 @@ void ExpansionRun::writeTo(const OutputSink& sink) {
     bindTemplate();
     try {
         if (inPlace_) {
-            for (std::int32_t pass = 0; pass < passes_;) {
-                const std::int32_t passes = std::min(passesThatFit(output), passes_ - pass);
-                writePasses(output, passes);
-                pass += passes;
-            }
+            writeInPlace(output);
         } else {
             // The plain path, apart, so that the fast one is compiled as if it were alone.
             eachPass<false>(passes_, [&] { pass_.expandInto(output); });
@@ -96,21 +92,36 @@ void ExpansionRun::eachPass(std::int32_t passes, MakePass makePass) {
 }
 
 void ExpansionRun::bindTemplate() {
-    pass_.bind(counters_.values(), counters_.counting());
-    // Passes go a decade at a time when all of these hold: no field is formatted or computed,
-    // so each shows a counter's text as it stands; and every counter counts up by one through
-    // texts that fit one fixed-size copy. Then the passes up to the next carry differ only in
-    // the counters' last digits, which Counter::quietSteps() counts and
-    // PassTemplate::expandDecade() raises as it copies them. Counting 3,000,000 takes 196 M
-    // instructions where pass by pass it took 359 M, and the SQL template of bench/cli-vs-peers.sh
-    // 127 M against 179 M (callgrind).
-    decades_ = inPlace_ && formatted_.empty() && counters_.countByOne();
+    pass_.bind(counters_.values());
+    blocks_.reset();
+    if (inPlace_ && formatted_.empty()) {
+        blocks_ = BlockRun::of(counters_, pass_);
+    }
+}
+
+void ExpansionRun::writeInPlace(ChunkedOutput& output) {
+    for (std::int32_t pass = 0; pass < passes_;) {
+        std::int32_t passes = passes_ - pass;
+        if (blocks_) {
+            passes = blocks_->passesBefore(passes);
+            if (passes == 0) {
+                pass += blocks_->write(output, [&](char* out, std::int32_t made) {
+                    eachPass<true>(made, [&] { out = pass_.expand(out); });
+                    return out;
+                });
+                continue;
+            }
+        }
+        passes = std::min(passesThatFit(output), passes);
+        writePasses(output, passes);
+        pass += passes;
+    }
 }
 
 // As many passes as the chunk has room for at their bound; a chunk too full for one goes out
 // first. Passes mostly take less than their bound, so the chunk fills over several batches and
 // goes out full. Room asked for a pass at a time, counting to 3,000,000 took 752 M instructions
-// instead of 197 M (no decades either), and the SQL template 432 M instead of 364 M (callgrind).
+// instead of 197 M, and the SQL template 432 M instead of 364 M (callgrind).
 std::int32_t ExpansionRun::passesThatFit(ChunkedOutput& output) const {
     if (passBound_ == 0 || passBound_ > ChunkedOutput::kChunkBytes) {
         return 1;
@@ -130,12 +141,7 @@ void ExpansionRun::writePasses(ChunkedOutput& output, std::int32_t passes) {
     }
     // The common case: room for all the passes is asked for once.
     char* out = output.room(static_cast<std::size_t>(passes) * passBound_);
-    if (decades_) {
-        counters_.advanceByDecades(
-            passes, [&](std::int32_t quiet) { out = pass_.expandDecade(out, quiet); });
-    } else {
-        eachPass<true>(passes, [&] { out = pass_.expand(out); });
-    }
+    eachPass<true>(passes, [&] { out = pass_.expand(out); });
     output.commit(out);
 }
 

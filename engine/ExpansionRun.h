@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "BlockRun.h"
 #include "ChunkedOutput.h"
 #include "PassTemplate.h"
 #include "RunCounters.h"
@@ -47,13 +49,15 @@ public:
 
 private:
     // The one place where the template learns where the values are, and where the run decides
-    // whether passes go a decade at a time.
+    // whether passes may go in blocks.
     void bindTemplate();
     // Makes `passes` passes by `makePass`, each from the values as they are, the counters
-    // stepped after it: the one loop of every way to make passes but decades. Without
-    // `InPlace`, every text is written whole.
+    // stepped after it: the one loop over passes. Without `InPlace`, every text is written
+    // whole.
     template <bool InPlace, class MakePass>
     void eachPass(std::int32_t passes, MakePass makePass);
+    // The passes with every in-place path: in blocks where they start, else a chunk at a time.
+    void writeInPlace(ChunkedOutput& output);
     // Writes `passes` passes, stepping the counters after each.
     void writePasses(ChunkedOutput& output, std::int32_t passes);
     std::int32_t passesThatFit(ChunkedOutput& output) const;
@@ -63,7 +67,7 @@ private:
     FormattedValues formatted_;
     PassTemplate pass_;
     std::uint64_t passBound_ = 0;
-    bool decades_ = false;
+    std::optional<BlockRun> blocks_;
     bool inPlace_;
 };
 

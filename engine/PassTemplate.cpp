@@ -170,19 +170,14 @@ void PassTemplate::addSlotPiece(std::uint32_t& made, const Slot& slot) {
     addPiece(made - 1, false);
 }
 
-void PassTemplate::bind(const std::vector<const FieldValue*>& values,
-                        const std::vector<bool>& counting) {
+void PassTemplate::bind(const std::vector<const FieldValue*>& values) {
     static const PaddedText unbounded(kUnboundedFieldError);
     static const std::string_view unboundedText = unbounded.view();
     shown_.clear();
     shown_.reserve(slots_.size());
     for (const Slot& slot : slots_) {
-        if (slot.position == kFixedText) {
-            shown_.push_back({&unboundedText, false});
-        } else {
-            shown_.push_back({&values[slot.position]->text,
-                              slot.position < counting.size() && counting[slot.position]});
-        }
+        shown_.push_back(slot.position == kFixedText ? &unboundedText
+                                                     : &values[slot.position]->text);
     }
 }
 
@@ -194,7 +189,7 @@ void PassTemplate::expandInto(ChunkedOutput& output) const {
         if (piece.field != kNoField) {
             const std::uint32_t field = fieldOf(piece, wide);
             const std::string_view text =
-                (piece.literal & kFormatted) != 0 ? formatted[field] : *shown_[field].text;
+                (piece.literal & kFormatted) != 0 ? formatted[field] : *shown_[field];
             output.commit(copyPadded(output.room(text.size()), text.data(), text.size()));
         }
         const std::size_t size = piece.literal & kLongestLiteral;
@@ -206,7 +201,7 @@ void PassTemplate::expandInto(ChunkedOutput& output) const {
 std::uint64_t PassTemplate::passSize() const {
     std::uint64_t size = literalBytes_ + formatted_.passBytes();
     for (std::size_t i = 0; i < slots_.size(); ++i) {
-        size += slots_[i].fields * shown_[i].text->size();
+        size += slots_[i].fields * shown_[i]->size();
     }
     return size;
 }
@@ -234,6 +229,25 @@ std::size_t PassTemplate::largestPiece(const std::vector<const FieldValue*>& val
         largest = std::max(largest, slotBound(slot, values));
     }
     return largest;
+}
+
+std::vector<PassTemplate::FieldPlace> PassTemplate::fieldPlaces() const {
+    std::vector<FieldPlace> places;
+    std::size_t offset = 0;
+    const std::uint32_t* wide = wideFields_.data();
+    const std::string_view* const formatted = formatted_.texts();
+    for (const Piece piece : pieces_) {
+        if (piece.field != kNoField) {
+            const std::uint32_t field = fieldOf(piece, wide);
+            const bool plain = (piece.literal & kFormatted) == 0;
+            if (plain && slots_[field].position != kFixedText) {
+                places.push_back({offset, slots_[field].position});
+            }
+            offset += plain ? shown_[field]->size() : formatted[field].size();
+        }
+        offset += piece.literal & kLongestLiteral;
+    }
+    return places;
 }
 
 }  // namespace tally

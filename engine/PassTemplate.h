@@ -36,33 +36,26 @@ public:
 
     // Points the slots at what they show: the table's values by position in `values`, or
     // their formatted values. Every value must be followed by kCopyPadding bytes that may be
-    // read. `counting` marks the positions whose values count up by one a pass, for expand(),
-    // and are never longer than kCopyPadding. Needed before writing, and again when `values`
-    // points elsewhere.
-    void bind(const std::vector<const FieldValue*>& values, const std::vector<bool>& counting = {});
+    // read. Needed before writing, and again when `values` points elsewhere.
+    void bind(const std::vector<const FieldValue*>& values);
 
     // Writes one pass at `out`, which has room for sizeBound() bytes and kCopyPadding more that
     // may be overwritten.
     char* expand(char* out) const {
-        const Shown* const shown = shown_.data();
+        const std::string_view* const* const shown = shown_.data();
         const std::string_view* const formatted = formatted_.texts();
-        return eachPiece(out, kLongestLiteral, [&](char* at, Piece piece, std::uint32_t field) {
-            const std::string_view text =
-                (piece.literal & kFormatted) != 0 ? formatted[field] : *shown[field].text;
-            return copyPadded(at, text.data(), text.size());
-        });
-    }
-
-    // Writes `passes` passes where no field shows a formatted value, pass i showing each counting
-    // value with its last digit raised by i: the passes of as many steps while every counting
-    // value is decimal and none of those steps carries. `out` has room for sizeBound() bytes a
-    // pass and kCopyPadding more that may be overwritten.
-    char* expandDecade(char* out, std::int32_t passes) const {
-        const Shown* const shown = shown_.data();
-        for (std::int32_t raise = 0; raise < passes; ++raise) {
-            out = eachPiece(out, UINT16_MAX, [&](char* at, Piece, std::uint32_t field) {
-                return copySlot(at, shown[field], raise);
-            });
+        const char* literal = literals_.data();
+        const std::uint32_t* wide = wideFields_.data();
+        for (const Piece& piece : pieces_) {
+            if (piece.field != kNoField) {
+                const std::uint32_t field = fieldOf(piece, wide);
+                const std::string_view text =
+                    (piece.literal & kFormatted) != 0 ? formatted[field] : *shown[field];
+                out = copyPadded(out, text.data(), text.size());
+            }
+            const std::size_t size = piece.literal & kLongestLiteral;
+            out = copyPadded(out, literal, size);
+            literal += size;
         }
         return out;
     }
@@ -80,13 +73,20 @@ public:
     // The most bytes expandInto() asks room for at once, under the same condition.
     std::size_t largestPiece(const std::vector<const FieldValue*>& values) const;
 
+    // Where a pass shows a table position's value as it stands, with the values as bound.
+    struct FieldPlace {
+        std::size_t offset;  // from the pass's start
+        std::uint32_t position;
+    };
+    // Each such field of a pass, in order.
+    std::vector<FieldPlace> fieldPlaces() const;
+
 private:
     // A field (or kNoField), then literal text. The field is a slot's index, or a formatted
     // value's where kFormatted is set in `literal`, so that either has all 16 bits of its own
     // (70,000 one-item lists take 4,466 wide fields, where a mark among those bits took 37,233);
     // one past kWideField is written as kWideField and kept in wideFields_, in the order of the
-    // pieces. Where no field is formatted, `literal` is the literal's size as it stands, and
-    // expandDecade() reads it so.
+    // pieces.
     struct Piece {
         std::uint16_t field;
         std::uint16_t literal;
@@ -110,43 +110,6 @@ private:
         std::uint64_t fields = 0;  // how many fields of a pass show it
     };
 
-    // As bound: what each slot shows, and whether it counts up by one a pass.
-    struct Shown {
-        const std::string_view* text;
-        bool counts;
-    };
-
-    // One pass over the pieces: `writeField(out, piece, field)` writes each field, and
-    // `sizeMask` takes the literal's size from its piece. A decade's passes, where no field
-    // shows a formatted value, ask no piece which it shows and take each size as it stands:
-    // counting to 3,000,000 takes 197 M instructions where asking took 217 M (callgrind).
-    template <class WriteField>
-    char* eachPiece(char* out, std::uint16_t sizeMask, WriteField writeField) const {
-        const char* literal = literals_.data();
-        const std::uint32_t* wide = wideFields_.data();
-        for (const Piece& piece : pieces_) {
-            if (piece.field != kNoField) {
-                out = writeField(out, piece, fieldOf(piece, wide));
-            }
-            const std::size_t size = piece.literal & sizeMask;
-            out = copyPadded(out, literal, size);
-            literal += size;
-        }
-        return out;
-    }
-
-    static char* copySlot(char* out, const Shown& slot, std::int32_t raise) {
-        const std::string_view text = *slot.text;
-        if (!slot.counts) {
-            return copyPadded(out, text.data(), text.size());
-        }
-        // A counting value is no longer than the padding (RunCounters).
-        std::memcpy(out, text.data(), kCopyPadding);
-        out += text.size();
-        out[-1] = static_cast<char>(text.back() + raise);
-        return out;
-    }
-
     // What the template is resolved against while it is made.
     struct Sources {
         const CounterTable& table;
@@ -169,7 +132,7 @@ private:
     // The slots made so far, plus one (0 for none yet): by table position, and the fixed text's.
     std::vector<std::uint32_t> plainSlots_;
     std::uint32_t unboundedSlot_ = 0;
-    std::vector<Shown> shown_;
+    std::vector<const std::string_view*> shown_;  // as bound: what each slot shows
     std::uint64_t literalBytes_ = 0;
     std::size_t longestLiteral_ = 0;
     std::uint64_t lineCount_ = 0;

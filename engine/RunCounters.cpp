@@ -69,14 +69,6 @@ std::vector<ValueRange> RunCounters::valueRanges() const {
     return ranges;
 }
 
-std::vector<bool> RunCounters::counting() const {
-    std::vector<bool> counting(slots_.size());
-    for (const Counter& counter : counters_) {
-        counting[counter.slot()] = counter.showsShortTexts();
-    }
-    return counting;
-}
-
 void RunCounters::storeInTable() {
     for (const Counter& counter : counters_) {
         table_.assign(std::to_string(counter.range()), counter.value().text);
@@ -104,6 +96,20 @@ void RunCounters::Counter::setText(std::string_view text, bool canonical) {
     } else {
         current_.text = startText_;
     }
+}
+
+void RunCounters::Counter::skip(std::int64_t steps) {
+    // The values from the start to the last form a cycle, which a wrap begins again.
+    const std::int64_t cycle = (std::int64_t{range_.last()} - range_.from) / range_.step + 1;
+    const std::int64_t place = (std::int64_t{value_} - range_.from) / range_.step;
+    const std::int64_t next = (place + steps % cycle) % cycle;
+    if (next == 0) {
+        wrap();
+    } else {
+        value_ = static_cast<std::int32_t>(range_.from + next * range_.step);
+        writeDigits();
+    }
+    current_.number = value_;
 }
 
 // The result is not negative, so a borrow ends inside the number.

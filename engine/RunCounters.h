@@ -59,33 +59,13 @@ public:
     // counter steps.
     const std::optional<std::string>& unreadable() const { return unreadable_; }
 
-    // Takes `steps` steps a decade at a time, as seq counts: `write(quiet)` writes the passes
-    // of the next `quiet` steps, which change no counter's text but by raising its last digit,
-    // and the counters then take them at once, the last of them carrying or wrapping where it
-    // does. Only where countByOne().
-    template <class WritePasses>
-    void advanceByDecades(std::int32_t steps, WritePasses write) {
-        for (std::int32_t step = 0; step < steps;) {
-            const std::int32_t quiet = std::min(quietSteps(), steps - step);
-            write(quiet);
-            for (Counter& counter : counters_) {
-                counter.raise(quiet - 1);
-                counter.step<true>();
-            }
-            step += quiet;
+    // Takes `steps` steps at once, as `steps` calls of advance() would: each counter's text is
+    // written anew.
+    void advanceBy(std::int64_t steps) {
+        for (Counter& counter : counters_) {
+            counter.skip(steps);
         }
     }
-
-    // Whether every counter steps by one and shows texts no longer than kCopyPadding.
-    bool countByOne() const {
-        return std::all_of(counters_.begin(), counters_.end(), [](const Counter& counter) {
-            return counter.stepsByOne() && counter.showsShortTexts();
-        });
-    }
-
-    // By table position, whether the value there is a counter's that never shows more than
-    // kCopyPadding bytes, so that a pass copies it with one fixed-size move.
-    std::vector<bool> counting() const;
 
     // Gives the table the counters' values. The last act of a run: restart() does not undo it.
     void storeInTable();
@@ -93,7 +73,6 @@ public:
     // Puts the counters back at their starts.
     void restart();
 
-private:
     class Counter {
     public:
         // `start` is followed by kCopyPadding bytes that may be read, and stays where it is.
@@ -106,30 +85,14 @@ private:
         std::size_t slot() const { return slot_; }
         const FieldValue& value() const { return current_; }
 
-        bool stepsByOne() const { return range_.step == 1; }
-        // Its digits are at most 11 bytes; its start's own text («007») may be of any length.
-        bool showsShortTexts() const { return startText_.size() <= kCopyPadding; }
+        const SteppedRange& steps() const { return range_; }
+        std::int32_t number() const { return value_; }
+        // Whether its text is its number's decimal text, which a start's own text («007») is not.
+        bool canonical() const { return canonical_; }
+
         ValueRange reach() const {
             return ValueRange::of(range_.from).hull(ValueRange::of(range_.last()));
         }
-        // The steps that raise the last digit by one and nothing else, and the one after them,
-        // which may carry or wrap.
-        std::int32_t quietSteps() const {
-            if (range_.step != 1 || !canonical_ || value_ < 0) {
-                return 1;
-            }
-            const std::int64_t raises = std::min<std::int64_t>(std::int64_t{range_.to} - value_,
-                                                               '9' - digits_[kDigits - 1]);
-            return static_cast<std::int32_t>(std::max<std::int64_t>(raises, 0)) + 1;
-        }
-
-        // Raises the last digit by `steps`, which is less than quietSteps().
-        void raise(std::int32_t steps) {
-            value_ += steps;
-            digits_[kDigits - 1] = static_cast<char>(digits_[kDigits - 1] + steps);
-            assert(!canonical_ || current_.text == integerText(value_));
-        }
-
         // Up or down by the counter's step. A plain decimal number that stays out of the
         // negatives changes in place, from its last digit as far as the carry or borrow reaches
         // (the last digit alone for most steps); any other is written anew. In place, a count by
@@ -154,6 +117,9 @@ private:
             }
             current_.number = value_;
         }
+
+        // Takes `steps` steps at once, wrapping as step() does.
+        void skip(std::int64_t steps);
 
     private:
         void wrap() {
@@ -182,20 +148,10 @@ private:
         bool canonical_ = false;
     };
 
-    // A decade: no counter can go further without a carry.
-    static constexpr std::int32_t kMostQuietSteps = 10;
+    // The counters of the run, in the order of their ranges.
+    const std::deque<Counter>& counters() const { return counters_; }
 
-    // How many steps from here on change no counter's text but by raising its last digit by
-    // one: every counter counts up by one in decimal, and none carries or wraps before them.
-    // At least 1; the last of them may carry or wrap.
-    std::int32_t quietSteps() const {
-        std::int32_t quiet = kMostQuietSteps;
-        for (const Counter& counter : counters_) {
-            quiet = std::min(quiet, counter.quietSteps());
-        }
-        return quiet;
-    }
-
+private:
     CounterTable& table_;
     std::vector<CounterRange> ranges_;
     std::vector<std::optional<std::size_t>> counterPlaces_;  // each range's counter in the table

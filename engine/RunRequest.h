@@ -17,7 +17,7 @@ struct RunRequest {
     std::int32_t iterations = 1;
     std::string_view lineBreak = "\n";
     // False writes every pass whole, each text by its kind's writer, with no text changed in
-    // place and no passes made a decade at a time: the plain path that the tests hold every
+    // place and no passes made a block at a time: the plain path that the tests hold every
     // faster one to, byte for byte.
     bool inPlace = true;
 };

@@ -130,8 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "[^0^]",
                 4,
                 "[00000000000000000001]\n[2]\n[3]\n[00000000000000000001]\n"},
-        // Counting by one, the passes between two carries are written together.
-        RunCase{"DecadesCarryAndWrapApart",
+        // Two counters by one that carry and wrap at different passes.
+        RunCase{"CarryAndWrapApart",
                 {"97-102", "8-13"},
                 "^0^ ^1^ ^0^",
                 8,
@@ -376,8 +376,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The run keeps counters as numbers between passes; the table stepped the plain way, one pass
 // at a time through ExpandLine, must give the same bytes and end in the same state, whatever
-// the range entries hold. Without a formatted field, counting by one goes a decade at a time:
-// the second line. The third mixes computed fields and letters in.
+// the range entries hold. Without a formatted field, passes may go in blocks: the second line.
+// The third mixes computed fields and letters in.
 class MatchesTheTableSteppedPassByPass : public testing::TestWithParam<std::string> {};
 
 TEST_P(MatchesTheTableSteppedPassByPass, WhateverTheRangeEntriesHold) {
@@ -437,8 +437,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, MatchesTheTableSteppedPassByPass,
 
 // Ranges with steps of their own, up and down, across zero's digits and the 32-bit edges: the
 // run against the plain rule, stepped pass by pass and shown through ExpandLine. Without a
-// formatted field, counting up by one goes a decade at a time: the second line. The third
-// computes.
+// formatted field, passes may go in blocks: the second line. The third computes.
 class MatchesThePlainSteppingRule : public testing::TestWithParam<std::string> {};
 
 TEST_P(MatchesThePlainSteppingRule, UpAndDownToTheEdges) {

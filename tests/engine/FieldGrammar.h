@@ -25,7 +25,7 @@ public:
     explicit FieldGrammar(Pick pick) : pick_(std::move(pick)) {}
 
     // A line of one to four fields between literal text; at times of plain names alone, whose
-    // passes a run may make a decade at a time.
+    // passes a run may make in blocks.
     std::string line() {
         static constexpr std::string_view kPlainNames[] = {"0", "1", "S0", "M1"};
         const bool plain = pick_(5) == 0;

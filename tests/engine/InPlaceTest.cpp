@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The in-place paths (a counter's digits stepped where they stand, a kind's text changed where it
-// stands, passes made a decade at a time) judged byte for byte by the run that writes every pass
+// stands, passes made a block at a time) judged byte for byte by the run that writes every pass
 // whole, over templates made from the fields' grammar.
 #include <gtest/gtest.h>
 
@@ -26,12 +26,74 @@ TEST(InPlace, GrammarTemplatesGiveTheBytesWrittenWhole) {
             input.append("\n").append(grammar.line());
         }
         const std::vector<CounterRange> ranges{grammar.range(), grammar.range()};
-        const auto passes = static_cast<std::int32_t>(random() % 40);
+        // At times long enough for blocks of a hundred passes and more.
+        const auto passes = static_cast<std::int32_t>(random() % 8 == 0 ? random() % 2500
+                                                                         : random() % 40);
         const auto fault = inPlaceFault(input, ranges, passes);
         ASSERT_FALSE(fault) << input << " over " << ranges[0].text() << " and " << ranges[1].text()
                             << ", " << passes << " passes: " << *fault;
     }
 }
+
+// Runs long enough to go through many blocks: across a digit more or less, with wraps inside a
+// block and at its end, with counters in step and out of it, and counters no field shows.
+struct BlockCase {
+    const char* name;
+    std::vector<CounterRange> ranges;
+    std::string_view input;
+    std::int32_t passes;
+};
+
+class Blocks : public testing::TestWithParam<BlockCase> {};
+
+TEST_P(Blocks, GiveTheBytesWrittenWhole) {
+    const auto fault = inPlaceFault(GetParam().input, GetParam().ranges, GetParam().passes);
+    EXPECT_FALSE(fault) << *fault;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Blocks,
+    testing::Values(
+        BlockCase{"UpAcrossDigits", {{"1", "30000", 1}}, "^0^", 30000},
+        BlockCase{"DownAcrossDigits", {{"30000", "0", -1}}, "^0^", 30001},
+        // A step that does not divide a block's span starts each block at other last digits.
+        BlockCase{"StepsOfThree", {{"0", "99999", 3}}, "[^0^]", 40000},
+        BlockCase{"StepsOfSevenDown", {{"70000", "5", -7}}, "[^0^]", 20000},
+        BlockCase{"StepsOfFour", {{"2", "60000", 4}}, "^0^", 20000},
+        BlockCase{"WrapInsideABlock", {{"1", "1234", 1}}, "^0^", 5000},
+        BlockCase{"WrapAtABlocksEnd", {{"1000", "1999", 1}}, "^0^", 5000},
+        BlockCase{"DownWrapAtABlocksEnd", {{"1999", "1000", -1}}, "^0^", 5000},
+        BlockCase{"UpToTheLargest", {{"2147460000", "2147483647", 1}}, "^0^", 30000},
+        BlockCase{"AcrossZero", {{"-20000", "20000", 1}}, "^0^", 40001},
+        BlockCase{"CountersInStep",
+                  {{"1", "50000", 1}, {"1001", "60000", 1}},
+                  "^0^,^1^,^0^",
+                  30000},
+        // The same last digits, but one counter still below zero.
+        BlockCase{"NegativeCounterInStep",
+                  {{"1", "50000", 1}, {"-28999", "50000", 1}},
+                  "^0^,^1^",
+                  40000},
+        BlockCase{"CountersOutOfStep", {{"1", "50000", 1}, {"5", "60000", 1}}, "^0^,^1^", 30000},
+        BlockCase{"CountersOfTwoSteps", {{"1", "50000", 1}, {"1", "90000", 2}}, "^0^,^1^", 30000},
+        // A counter no field shows is taken past a block at once, wrapping to its own spelling.
+        BlockCase{"CounterNoFieldShows",
+                  {{"1", "40000", 1}, {"007", "9", 1}, {"-5", "20", 3}},
+                  "^0^",
+                  30000},
+        BlockCase{"StartOfItsOwnSpelling", {{"0000010", "40000", 1}}, "^0^", 30000},
+        // Fixed texts between counters, lines without fields, and the unbounded field's text.
+        BlockCase{"FixedTextsAndLines",
+                  {{"1", "30000", 1}, {"5", "9", 1}},
+                  "a ^0^ ^S1^ ^M0^\n^\nb^0^c\n\n",
+                  30000},
+        // A long pass leaves room for fewer passes a block.
+        BlockCase{"LongPasses",
+                  {{"1", "30000", 1}},
+                  "^0^ ......................................................................"
+                  "................................................................ ^0^",
+                  30000}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A time written left-aligned to the widest of its run, after a name whose width changes within
 // the reach: the fill follows the time, so that its digits stand at no fixed place from the end.

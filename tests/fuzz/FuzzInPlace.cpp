@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     });
     const std::vector<tally::CounterRange> ranges{grammar.range(), grammar.range()};
     const std::string input = grammar.line();
-    const auto passes = static_cast<std::int32_t>(next() % 48);
+    // At times long enough for blocks of a hundred passes and more.
+    const auto passes = static_cast<std::int32_t>(next() % 8 == 0 ? next() % 2500 : next() % 48);
     if (tally::inPlaceFault(input, ranges, passes)) {
         std::abort();
     }
