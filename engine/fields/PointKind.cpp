@@ -13,15 +13,21 @@ public:
     PointKind(const FormatHead& head, std::size_t places, std::int64_t step)
         : NumberKind(head), places_(static_cast<std::uint8_t>(places)), step_(step) {}
 
-    // The last digits change in place where they all follow the point: ^0*0.25+1^ takes
-    // 300 M instructions for 1,000,000 passes where writing every text anew took 384 M, and
-    // ^0:07^ takes 223 M (callgrind).
+    // The last two digits change in place where nothing above them does, either side of the
+    // point where there is one place; the last four where there are four places or more. The
+    // text has a digit before the point, so it always holds the last two.
     bool update(char* end, std::int64_t before, std::int64_t value) const override {
-        if (places_ < 2 || !lastPlaceStays(before, value)) {
+        if (!lastPlaceStays(before, value)) {
             return false;
         }
-        return places_ < 4 ? replaceLastPair(end, magnitudeOf(before), magnitudeOf(value))
-                           : replaceLastDigits(end, magnitudeOf(before), magnitudeOf(value));
+        const std::uint64_t was = magnitudeOf(before);
+        const std::uint64_t now = magnitudeOf(value);
+        if (now / 100 == was / 100) {
+            end[-1] = static_cast<char>('0' + now % 10);
+            end[places_ == 1 ? -3 : -2] = static_cast<char>('0' + now / 10 % 10);
+            return true;
+        }
+        return places_ >= 4 && replaceLastDigits(end, was, now);
     }
 
     // Plain decimal with a point says it all where the value stays.
