@@ -5,7 +5,9 @@
 // take it), so the figure is the engine's own.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
+#include <vector>
 
 #include "BenchCase.h"
 #include "CounterTable.h"
@@ -100,6 +102,77 @@ void CountPass(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kPasses);
 }
 BENCHMARK(CountPass)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Each in-place path beside the plain path that RunRequest::inPlace gives: the row's time is the
+// run in place, plain_ms the same run with every pass written whole, and saved_% what the
+// in-place paths save of it. The code of each path points at its row; a path that saves less
+// than 5% is not worth its code.
+struct InPlaceRow {
+    std::vector<CounterRange> ranges;
+    std::string_view input;
+    std::int32_t passes;
+};
+
+double secondsOf(const InPlaceRow& row, bool inPlace) {
+    CounterTable table;
+    ExpansionRun run(table, {row.ranges, row.input, row.passes, kLineBreak, inPlace});
+    const auto start = std::chrono::steady_clock::now();
+    run.writeTo([](std::string_view chunk) { benchmark::DoNotOptimize(chunk.data()); });
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void InPlaceSaving(benchmark::State& state, const InPlaceRow& row) {
+    double inPlace = 0;
+    double plain = 0;
+    for (auto _ : state) {
+        const double seconds = secondsOf(row, true);
+        plain += secondsOf(row, false);
+        inPlace += seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["plain_ms"] =
+        benchmark::Counter(plain * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["saved_%"] = 100 * (1 - inPlace / plain);
+}
+
+InPlaceRow counting(std::string_view input, std::int32_t step = 1) {
+    constexpr std::int32_t kPasses = 1'000'000;
+    return {{{"1", std::to_string(kPasses * step), step}}, input, kPasses};
+}
+
+const bool kInPlaceRows = [] {
+    const std::pair<const char*, InPlaceRow> rows[] = {
+        // A counter's digits stepped where they stand, two counters out of step: no blocks.
+        {"CounterDigits", {{{"1", "1000000", 1}, {"5", "1000004", 1}}, "^0^ ^1^", 1'000'000}},
+        // Blocks of passes, the higher digits written over.
+        {"Blocks", counting("^0^")},
+        {"BlocksStepped", counting("^0^", 3)},
+        {"BlocksDown", {{{"1000000", "1", -1}}, "^0^", 1'000'000}},
+        // A kind's text changed where it stands.
+        {"IntegerLastPair", counting("^0:07^")},
+        {"IntegerLastFour", counting("^0*37^")},
+        {"PointOnePlace", counting("^0*0.5^")},
+        {"PointTwoPlaces", counting("^0*0.25+1^")},
+        {"Letter", counting("^0:a^")},
+        {"Day", counting("^0:@2024-01-01^")},
+        {"WorkingDay", counting("^0:@2024-01-01b^")},
+        {"Time", counting("^0*15:@2024-01-01T09:00M %H:%M^")},
+        {"HourAndHalfDay", counting("^0:@2024-01-01T00:00H %I%p^")},
+        // A value shown the pass before is left as it stands.
+        {"ValueShownBefore", counting("^0/2^")},
+        {"Sql",
+         {{{"1", "1000000", 1}, {"1", "12", 1}},
+          "INSERT INTO orders (id, month, code) VALUES (^0^, ^1^, 'A^0:05^');",
+          1'000'000}},
+    };
+    for (const auto& [name, row] : rows) {
+        benchmark::RegisterBenchmark((std::string("InPlaceSaving/") + name).c_str(),
+                                     InPlaceSaving, row)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 }  // namespace
 

@@ -42,13 +42,33 @@ PY
 
 # count
 same "$cli -r 1-10000000 -n 10000000 -e ^0^" "seq 1 10000000"
-ratio count "goal <= 1.0" "$cli -r 1-10000000 -n 10000000 -e ^0^" "seq 1 10000000"
+ratio count "goal <= 0.25" "$cli -r 1-10000000 -n 10000000 -e ^0^" "seq 1 10000000"
 
 # stepped and descending, beside seq's own steps
 same "$cli -r 0-29999997/3 -n 10000000 -e ^0^" "seq 0 3 29999997"
-ratio stepped "goal <= 1.0" "$cli -r 0-29999997/3 -n 10000000 -e ^0^" "seq 0 3 29999997"
+ratio stepped "goal <= 0.35" "$cli -r 0-29999997/3 -n 10000000 -e ^0^" "seq 0 3 29999997"
 same "$cli -r 10000000-1 -n 10000000 -e ^0^" "seq 10000000 -1 1"
-ratio down "goal <= 1.0" "$cli -r 10000000-1 -n 10000000 -e ^0^" "seq 10000000 -1 1"
+ratio down "goal <= 0.1" "$cli -r 10000000-1 -n 10000000 -e ^0^" "seq 10000000 -1 1"
+
+# counting to 100,000,000 (889 MB) into /dev/null and through a pipe to cat, in GB/s beside dd
+# copying the same bytes from a 256 KiB buffer that stays in cache, in the same way
+bytes=$("$cli" -r 1-100000000 -n 100000000 -e ^0^ | wc -c)
+chunks=$(((bytes + 262143) / 262144))
+gigabytes() {  # name, goal text, our command, the peer's command: fastest of 10 each, with a shell
+    hyperfine --warmup 1 --runs 10 --style none --export-json "$1.json" "$3" "$4" > /dev/null 2>&1
+    python3 - "$1" "$2" "$bytes" "$1.json" <<'PY2'
+import json, sys
+name, goal, size, path = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+ours, peer = (min(r["times"]) for r in json.load(open(path))["results"])
+print(f"{name:8} ours {size / ours / 1e9:5.1f} GB/s ({ours*1000:.0f} ms)   dd {size / peer / 1e9:5.1f} GB/s "
+      f"({peer*1000:.0f} ms)   ({goal})")
+PY2
+}
+gigabytes "devnull" "goal >= 8 GB/s" "$cli -r 1-100000000 -n 100000000 -e ^0^ > /dev/null" \
+    "dd if=/dev/zero bs=256K count=$chunks status=none > /dev/null"
+gigabytes "pipe" "goal: as fast as cat takes dd's" \
+    "$cli -r 1-100000000 -n 100000000 -e ^0^ | cat > /dev/null" \
+    "dd if=/dev/zero bs=256K count=$chunks status=none | cat > /dev/null"
 
 # 20,000 ranges set up (one pass); too long for one command's text, so a script holds it,
 # timed beside the same script running true
@@ -100,6 +120,17 @@ ratio time "goal <= 1.5 of ^0:07^" \
     "$cli -r 1-3000000 -n 3000000 -e ^0*15:@2024-01-01T09:00M\ %H:%M^" \
     "$cli -r 1-3000000 -n 3000000 -e ^0:07^"
 ratio workdays "goal <= 1.5 of ^0:07^" "$cli -r 1-3000000 -n 3000000 -e ^0:@2024-01-01b^" \
+    "$cli -r 1-3000000 -n 3000000 -e ^0:07^"
+# and the kinds' variants
+ratio half "goal <= 1.5 of ^0:07^" "$cli -r 1-3000000 -n 3000000 -e ^0*0.5^" \
+    "$cli -r 1-3000000 -n 3000000 -e ^0:07^"
+ratio half06 "goal <= 1.5 of ^0:07^" "$cli -r 1-3000000 -n 3000000 -e ^0*0.5:06^" \
+    "$cli -r 1-3000000 -n 3000000 -e ^0:07^"
+ratio hours "goal <= 1.5 of ^0:07^" \
+    "$cli -r 1-3000000 -n 3000000 -e ^0:@2024-01-01T00:00H\ %H^" \
+    "$cli -r 1-3000000 -n 3000000 -e ^0:07^"
+ratio ampm "goal <= 1.5 of ^0:07^" \
+    "$cli -r 1-3000000 -n 3000000 -e ^0:@2024-01-01T00:00H\ %I%p^" \
     "$cli -r 1-3000000 -n 3000000 -e ^0:07^"
 
 # case L through a pipe, beside cat of the same bytes from the page cache
@@ -157,3 +188,22 @@ peak "409 KB of 20,000 fields 4 bytes x 9999 wide that show nothing" "goal < 6.9
     "$cli" -r 1-2 -n 3 wide.template
 peak "one computed field of 2,000,000 steps (4.0 MB)" "goal < 41 MB" \
     "$cli" -r 1-2 -n 3 chain.template
+
+# the newer kinds the same way, the goal worked out: a tiny run's peak, 10 times the template and
+# one pass's output
+python3 - <<'PY'
+open("decimals.template", "w").write("".join(f"^0*0.{i}^" for i in range(1, 70_001)) + "\n")
+open("weekdays.template", "w").write("".join(f"^0+{i}:<w@2024-01-01 %A^" for i in range(70_000)) + "\n")
+PY
+/usr/bin/time -f '%M' -o tiny.txt "$cli" -r 1-2 -n 3 -e x > /dev/null
+within() {  # what, template
+    local pass goal
+    pass=$("$cli" -r 1-2 -n 1 "$2" | wc -c)
+    goal=$(awk -v tiny="$(cat tiny.txt)" -v template="$(stat -c %s "$2")" -v pass="$pass" \
+        'BEGIN { printf "%.1f", (tiny * 1024 + 10 * template + pass) / 1048576 }')
+    peak "$1" "goal < $goal MB" "$cli" -r 1-2 -n 3 "$2"
+}
+within "70,000 distinct decimal fields" decimals.template
+within "70,000 distinct weekdays, each as wide as its widest" weekdays.template
+within "70,000 distinct one-item lists" lists.template
+peak "20,000 -r ranges set up" "goal < 10 MB" bash ranges.sh "$cli" -n 1 -e ^19999^
