@@ -96,7 +96,8 @@ void CountPass(benchmark::State& state) {
     constexpr std::int32_t kPasses = 10'000'000;
     for (auto _ : state) {
         CounterTable table;
-        ExpansionRun run(table, {{CounterRange::ofEntry("1-10000000")}, "^0^", kPasses, kLineBreak});
+        ExpansionRun run(table,
+                         {{CounterRange::ofEntry("1-10000000")}, "^0^", kPasses, kLineBreak});
         run.writeTo([](std::string_view chunk) { benchmark::DoNotOptimize(chunk.data()); });
     }
     state.SetItemsProcessed(state.iterations() * kPasses);
@@ -166,8 +167,8 @@ const bool kInPlaceRows = [] {
           1'000'000}},
     };
     for (const auto& [name, row] : rows) {
-        benchmark::RegisterBenchmark((std::string("InPlaceSaving/") + name).c_str(),
-                                     InPlaceSaving, row)
+        benchmark::RegisterBenchmark((std::string("InPlaceSaving/") + name).c_str(), InPlaceSaving,
+                                     row)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }

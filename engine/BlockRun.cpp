@@ -91,10 +91,10 @@ void BlockRun::placeFields() {
     passBytes_ = pass_->passSize();
     // As many last digits as all the kinds of block together have room for, below each
     // counter's highest digit, with at least ten passes a block.
-    const std::size_t shortest = std::min_element(shown_.begin(), shown_.end(),
-                                                  [](const Shown& a, const Shown& b) {
-                                                      return a.size < b.size;
-                                                  })->size;
+    const std::size_t shortest =
+        std::min_element(shown_.begin(), shown_.end(), [](const Shown& a, const Shown& b) {
+            return a.size < b.size;
+        })->size;
     const std::int64_t stride = std::abs(std::int64_t{step_});
     span_ = 1;
     lowDigits_ = 0;
@@ -148,7 +148,8 @@ std::vector<std::string> BlockRun::highDigits() const {
 // mostly one digit, a byte at a fixed stride.
 void BlockRun::rewriteHighDigits(Block& block) const {
     for (std::size_t n = 0; n < shown_.size(); ++n) {
-        const std::string_view now = shown_[n].counter->value().text.substr(0, block.highs[n].size());
+        const std::string_view now =
+            shown_[n].counter->value().text.substr(0, block.highs[n].size());
         std::string& before = block.highs[n];
         const auto from = static_cast<std::size_t>(
             std::mismatch(before.begin(), before.end(), now.begin()).first - before.begin());

@@ -22,6 +22,7 @@ namespace tally {
 // such passes only in the digits above those: at offsets that stay put while the counters keep
 // their number of digits. The first block of each kind is made by the plain pass writer; each
 // later one is that block with the counters' higher digits written over, then copied whole.
+// What it saves: bench/EngineBench.cpp, InPlaceSaving/Blocks, BlocksStepped and BlocksDown.
 class BlockRun {
 public:
     // The most bytes the blocks of a run keep.

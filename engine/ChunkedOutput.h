@@ -37,9 +37,7 @@ public:
     // After an error: hands over what was written unless the sink itself failed.
     void flushAfterError();
 
-    // Counting to 10,000,000 into a pipe to cat takes 57 ms in chunks of 256 KiB, 70 ms in
-    // 64 KiB and 65 ms in 1 or 4 MiB (hyperfine, fastest of 20), where 4 MiB also raises the
-    // peak from 3.0 to 9.0 MB.
+    // The fastest through a pipe, at a small peak (bench/figures.md).
     static constexpr std::size_t kChunkBytes = std::size_t{256} << 10u;
 
 private:

@@ -12,8 +12,7 @@ std::vector<std::optional<std::size_t>> buildCounters(CounterTable& table,
     std::vector<std::optional<std::size_t>> counters;
     counters.reserve(ranges.size());
     // The names are new to the table, so each text that is not empty is appended without the
-    // search assign() makes: 20,000 ranges set up and counted 3 passes take 144 M instructions,
-    // 163 M through assign() (callgrind).
+    // search assign() makes (bench/figures.md).
     const auto add = [&](std::string name, std::string_view text) -> std::optional<std::size_t> {
         if (text.empty()) {
             return std::nullopt;

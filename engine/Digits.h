@@ -20,9 +20,7 @@ inline constexpr std::array<char, 200> kDigitPairs = [] {
 // Writes `value` in `Base` leftwards from `end`, the last digit just before it, and returns
 // where the digits start: the caller need not know their number first. The divisor is a
 // constant, so each digit costs a multiplication instead of a division, and decimal goes two
-// digits at a time: «^0*100003^ ^0*7919:09^», written anew every pass, takes 840 M instructions
-// for 1,000,000 passes where a digit at a time took 915 M (callgrind). Most fields change their
-// texts in place instead, and do not see it.
+// digits at a time (bench/figures.md).
 template <unsigned Base>
 char* digitsBefore(char* end, std::uint64_t value, const char* symbols = "0123456789abcdef") {
     if constexpr (Base == 10) {
@@ -71,9 +69,7 @@ inline bool replaceLastPair(char* end, std::uint64_t before, std::uint64_t value
 // Where the decimal digits of `before` end at `end`, makes them show `value` when the two have
 // as many digits and differ only in the last two, or the last four, and have more than those: a
 // number that moves by a little changes there alone. False, and nothing written, otherwise.
-// Callgrind, 1,000,000 passes: the last two digits alone take a formatted template from 471 M
-// instructions to 285 M and the computed one from 671 M to 391 M; the last four take ^0*37^,
-// which carries into its hundreds every third pass, from 330 M to 259 M.
+// What it saves: bench/EngineBench.cpp, InPlaceSaving/IntegerLastPair and IntegerLastFour.
 inline bool replaceLastDigits(char* end, std::uint64_t before, std::uint64_t value) {
     if (replaceLastPair(end, before, value)) {
         return true;

@@ -120,8 +120,7 @@ void ExpansionRun::writeInPlace(ChunkedOutput& output) {
 
 // As many passes as the chunk has room for at their bound; a chunk too full for one goes out
 // first. Passes mostly take less than their bound, so the chunk fills over several batches and
-// goes out full. Room asked for a pass at a time, counting to 3,000,000 took 752 M instructions
-// instead of 197 M, and the SQL template 432 M instead of 364 M (callgrind).
+// goes out full, and room is asked for once a batch instead of once a pass (bench/figures.md).
 std::int32_t ExpansionRun::passesThatFit(ChunkedOutput& output) const {
     if (passBound_ == 0 || passBound_ > ChunkedOutput::kChunkBytes) {
         return 1;

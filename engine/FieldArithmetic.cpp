@@ -210,10 +210,8 @@ public:
 
     void take(char operation, std::int64_t number) {
         if (multiplying_ && operation == '*') {
-            // The leading multiplications, folded into one checked by a range of the value:
-            // ^0*5^ takes 249 M instructions for 1,000,000 passes where multiplying step by step
-            // took 274 M, the computed template of bench/cli-vs-peers.sh 391 M against 416 M
-            // (callgrind). Past 2^64 a product is kept at 2^64: then only 0 fits.
+            // The leading multiplications, folded into one checked by a range of the value
+            // (bench/figures.md). Past 2^64 a product is kept at 2^64: then only 0 fits.
             constexpr Wide kPastAll = Wide{1} << 64;
             product_ = std::clamp(product_ * number, -kPastAll, kPastAll);
             widest_ = product_ != 0 ? product_ : widest_;

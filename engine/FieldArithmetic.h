@@ -43,9 +43,8 @@ public:
 
     // The arithmetic as a run keeps it for each of many fields: the steps before the last sum,
     // in a store that the fields share from `firstStep` on, then that sum, addend(), which
-    // withSum() adds. A field then takes 40 bytes and an allocation less, for 2.5% more
-    // instructions on the computed row of bench/cli-vs-peers.sh (408 M against 399 M for
-    // 1,000,000 passes, callgrind).
+    // withSum() adds. A field then takes 40 bytes and an allocation less, for a little more
+    // time (bench/figures.md).
     struct Program {
         std::int32_t smallestValue;
         std::int32_t largestValue;

@@ -88,10 +88,10 @@ void FormattedValues::formatAll(const std::vector<const FieldValue*>& values) {
         } else if (!field.showsNumber || !InPlace) {
             field.showNumber(*text, *shown.number, end);
         } else if (*shown.number != field.shown) {
-            // A value shown the pass before is left as it is: ^0/2^ takes 236 M instructions
-            // for 1,000,000 passes where updating it each pass took 263 M (callgrind). Only a
-            // text written in the field's room can change there: an empty one leaves the room
-            // holding an older text, which an update would take for the one shown.
+            // A value shown the pass before is left as it is (bench/EngineBench.cpp,
+            // InPlaceSaving/ValueShownBefore). Only a text written in the field's room can change
+            // there: an empty one leaves the room holding an older text, which an update would take
+            // for the one shown.
             const bool writtenInRoom = !text->empty() && text->data() + text->size() == end;
             if (writtenInRoom && field.kind->update(end, field.shown, *shown.number)) {
                 field.shown = *shown.number;

@@ -29,10 +29,8 @@ public:
     // `lender` is the template, which outlives the values: the kinds keep their formats there.
     explicit FormattedValues(std::string_view lender) : kinds_(lender) {}
 
-    // Room for the records of `fields` fields at once: growing, the records of 70,000 distinct
-    // ^0+N^ peaked 3.6 MB higher, doubled and copied, and blocks of 256 records, which grow
-    // without a copy, took 16 M instructions more for the formatted row of
-    // bench/cli-vs-peers.sh (1,000,000 passes, callgrind), walked block by block.
+    // Room for the records of `fields` fields at once: growing doubled and copied them, and
+    // blocks of records cost time on every pass (bench/figures.md).
     void reserve(std::size_t fields) {
         fields_.reserve(fields);
         texts_.reserve(fields);
@@ -91,8 +89,7 @@ private:
     static constexpr std::uint32_t kSumOnly = UINT32_MAX - 1;  // no program before the sum
 
     // A field but its text, which lies apart in texts_ at the same index, where a pass finds it
-    // by a shift: the formatted large case took 1.9 M instructions more for its 9,999 passes
-    // (120 M, callgrind) with the texts in records of 56 bytes.
+    // by a shift (bench/figures.md).
     struct Field {
         std::int64_t shown = 0;   // the number its text shows, where showsNumber
         std::int64_t addend = 0;  // the arithmetic's last sum

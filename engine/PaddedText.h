@@ -44,8 +44,7 @@ private:
 
 // Copies `size` bytes and returns the end, where up to kCopyPadding bytes past the source's and
 // the destination's ends may be read and written: a short copy is then one fixed-size move, with
-// no branch on its size. Counting to 3,000,000 takes 197 M instructions where a copy of each
-// text's own size took 242 M, and case L 113 M against 157 M (callgrind).
+// no branch on its size (bench/figures.md).
 inline char* copyPadded(char* out, const char* from, std::size_t size) {
     if (size <= kCopyPadding) {
         std::memcpy(out, from, kCopyPadding);

@@ -85,9 +85,7 @@ void PassTemplate::addLine(std::string_view line, const Sources& sources,
 
 void PassTemplate::addPlainLines(std::string_view input, const Sources& sources) {
     // The lines between two lines with a caret are literal text as they stand, line breaks
-    // included: they are taken whole instead of a line at a time. The 10 MB template of
-    // 5,000,000 short lines of bench/cli-vs-peers.sh takes 96 M instructions for its one pass,
-    // set-up included, where a line at a time took 1,803 M (callgrind).
+    // included: they are taken whole instead of a line at a time (bench/figures.md).
     std::size_t pos = 0;
     while (pos < input.size()) {
         const std::size_t caret = input.find('^', pos);

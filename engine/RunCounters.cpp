@@ -15,9 +15,7 @@ RunCounters::RunCounters(CounterTable& table, std::vector<CounterRange> ranges)
     : table_(table), ranges_(std::move(ranges)) {
     table_.clear();
     counterPlaces_ = buildCounters(table_, ranges_);
-    // The values in one block, one allocation: 20,000 ranges set up and counted 3 passes take
-    // 144 M instructions and a 19.4 MB peak, where a padded text of each value's own took 194 M
-    // and 23.9 MB (callgrind, GNU time).
+    // The values in one block, one allocation (bench/figures.md).
     std::string block;
     for (std::size_t i = 0; i < table_.size(); ++i) {
         block.append(table_.valueAt(i));

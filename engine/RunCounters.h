@@ -95,10 +95,8 @@ public:
         }
         // Up or down by the counter's step. A plain decimal number that stays out of the
         // negatives changes in place, from its last digit as far as the carry or borrow reaches
-        // (the last digit alone for most steps); any other is written anew. In place, a count by
-        // 3 takes 88 ms where writing every number anew took 162 (bench/cli-vs-peers.sh,
-        // "stepped", beside seq's 126).
-        // Without `InPlace`, every step writes the text anew.
+        // (the last digit alone for most steps); any other is written anew (bench/EngineBench.cpp,
+        // InPlaceSaving/CounterDigits). Without `InPlace`, every step writes the text anew.
         template <bool InPlace>
         void step() {
             if (range_.endsAt(value_)) {

@@ -329,27 +329,21 @@ public:
     // Counting by days, weeks or working days, a date that stays within its month changes only
     // its day, weekday and their names: where those stand at fixed places from the end, they are
     // rewritten there, the day read from the text itself, and the month's length from its month
-    // and year where the text shows them there too (28 days where it cannot tell). The date row
-    // of bench/cli-vs-peers.sh, 1,000,000 days, takes 426 M instructions where writing every
-    // date anew took 1,362 M (callgrind).
+    // and year where the text shows them there too (28 days where it cannot tell). What it saves:
+    // bench/EngineBench.cpp, InPlaceSaving/Day, WorkingDay and Time.
     bool update(char* end, std::int64_t before, std::int64_t value) const override {
         return countsTime() ? updateTime(end, before, value) : updateDay(end, before, value);
     }
 
 private:
-    // Apart, so that each saves only the registers it needs: ^0*15:@2024-01-01T09:00M %H:%M^
-    // takes 326 M instructions for 1,000,000 passes, 336 M with both in update() (callgrind).
+    // Apart, so that each saves only the registers it needs (bench/figures.md).
     [[gnu::noinline]] bool updateDay(char* end, std::int64_t before, std::int64_t value) const {
         const std::int64_t moved = value - before;
         if (dayEnd_ == kNoDay || moved > 27 || moved < -27) {
             return false;
         }
-        // Days and weeks move by the value's own difference: the date row takes 426 M
-        // instructions, 428 M reckoning working days' way for every unit (callgrind).
         const std::int64_t days = daysAfterStart(value);
-        const std::int64_t day =
-            numberAt(end - dayEnd_, 2) +
-            (unit_ == 'b' ? days - daysAfterStart(before) : moved * unitDays());
+        const std::int64_t day = numberAt(end - dayEnd_, 2) + days - daysAfterStart(before);
         if (day < 1 || (day > 28 && day > monthLength(end))) {
             return false;
         }
@@ -362,9 +356,7 @@ private:
     }
 
     // Counting time, a moment within the same day changes only its time: where each conversion
-    // of it stands at a fixed place from the end, it is rewritten there. 1,000,000 passes of
-    // ^0*15:@2024-01-01T09:00M %H:%M^ take 326 M instructions where writing every text anew took
-    // 1,070 M, and ^0:07^ 223 M (callgrind).
+    // of it stands at a fixed place from the end, it is rewritten there.
     [[gnu::noinline]] bool updateTime(char* end, std::int64_t before, std::int64_t value) const {
         if (!timeInPlace_ || value > farthest() || value < -farthest()) {
             return false;
@@ -378,8 +370,7 @@ private:
         if (was < 0 || was >= kDaySeconds) {
             return false;
         }
-        // The hour's conversions are left where the hour stays: 326 M instructions, where
-        // rewriting them each time took 337 M (callgrind).
+        // The hour's conversions are left where the hour stays (bench/figures.md).
         const std::int64_t hourStart = second / 3600 * 3600;
         const bool sameHour = was >= hourStart && was < hourStart + 3600;
         for (std::size_t place = 0; place < placeCount_; ++place) {
@@ -536,9 +527,7 @@ private:
             return value * unitDays();
         }
         // Working days from the Monday of the start's week, five to a week, counted from a
-        // Monday far enough back that the division rounds down without a branch on the sign:
-        // ^0:@2024-01-01b^ takes 320 M instructions for 1,000,000 passes, 330 M with the branch
-        // (callgrind).
+        // Monday far enough back that the division rounds down without a branch on the sign.
         constexpr std::uint64_t kBack = 5 * 1'000'000;  // past any value dayFor() takes
         const auto fromMonday = static_cast<std::uint64_t>(startWorkday_ + value) + kBack;
         const auto weeks = static_cast<std::int64_t>(fromMonday / 5);

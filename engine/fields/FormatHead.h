@@ -63,8 +63,7 @@ struct FormatHead {
     // Align::AfterSign is the kind's own to do.
     char* pad(char* start, char* end, std::size_t chars) const {
         // Most texts need no padding, and a pass asks for it for every field that writes its
-        // text: the template INSERT INTO t VALUES (^0:07^, '^0:R^'); takes 531 M instructions
-        // for 1,000,000 passes where calling the padding every time took 590 M (callgrind).
+        // text (bench/figures.md).
         return paddingFor(chars) == 0 ? start : padAround(start, end, chars);
     }
 

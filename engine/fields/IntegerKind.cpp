@@ -11,9 +11,8 @@ public:
     IntegerKind(const FormatHead& head, char type)
         : NumberKind(head), type_(type), alternate_(head.alternate) {}
 
-    // Most passes change the last decimal digits alone: the formatted row of
-    // bench/cli-vs-peers.sh takes 291 M instructions for 1,000,000 passes where writing every
-    // text anew took 479 M, and its SQL template 364 M against 524 M (callgrind).
+    // Most passes change the last decimal digits alone (bench/EngineBench.cpp,
+    // InPlaceSaving/IntegerLastPair, IntegerLastFour and Sql).
     bool update(char* end, std::int64_t before, std::int64_t value) const override {
         return type_ == 'd' && lastPlaceStays(before, value) &&
                replaceLastDigits(end, magnitudeOf(before), magnitudeOf(value));

@@ -10,9 +10,9 @@ class LetterKind : public NumberKind<LetterKind> {
 public:
     LetterKind(const FormatHead& head, char first) : NumberKind(head), first_(first) {}
 
-    // The last letter moves while it stays within a to z: ^0:a^ takes 217 M instructions for
-    // 1,000,000 passes where writing every text anew took 395 M (callgrind). Of one sign, the
-    // magnitudes differ by less than 2^63: wrapping gives the amount.
+    // The last letter moves while it stays within a to z (bench/EngineBench.cpp,
+    // InPlaceSaving/Letter). Of one sign, the magnitudes differ by less than 2^63: wrapping gives
+    // the amount.
     bool update(char* end, std::int64_t before, std::int64_t value) const override {
         return lastPlaceStays(before, value) &&
                moveLastSymbol(end, first_, 26,

@@ -67,9 +67,7 @@ public:
             .append(count_ == 1 ? " item" : " items");
     }
 
-    // Items shown as they stand are handed out: the list row of bench/cli-vs-peers.sh takes
-    // 360 M instructions for 1,000,000 passes where copying the item each pass took 411 M
-    // (callgrind).
+    // Items shown as they stand are handed out, not copied (bench/figures.md).
     std::string_view write(char* end, std::int64_t value) const override {
         const std::string_view item = itemAt(indexOf(value));
         if (unpadded_) {

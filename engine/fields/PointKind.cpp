@@ -15,7 +15,8 @@ public:
 
     // The last two digits change in place where nothing above them does, either side of the
     // point where there is one place; the last four where there are four places or more. The
-    // text has a digit before the point, so it always holds the last two.
+    // text has a digit before the point, so it always holds the last two. What it saves:
+    // bench/EngineBench.cpp, InPlaceSaving/PointOnePlace and PointTwoPlaces.
     bool update(char* end, std::int64_t before, std::int64_t value) const override {
         if (!lastPlaceStays(before, value)) {
             return false;
