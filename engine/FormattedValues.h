@@ -33,6 +33,7 @@ public:
     // blocks of records cost time on every pass (bench/figures.md).
     void reserve(std::size_t fields) {
         fields_.reserve(fields);
+        programs_.reserve(fields);  // at most one a field; what no field takes is never touched
         texts_.reserve(fields);
         uses_.reserve(fields);
         fieldsByText_.reserve(fields);
