@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MessageDialog.h"
 
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTextEdit>
+
+#include "ScrollAreaNames.h"
 
 namespace tally {
 
@@ -25,6 +30,41 @@ QMessageBox::Icon boxIcon(MessageDialog::Icon icon) {
     return QMessageBox::NoIcon;
 }
 
+QString iconName(MessageDialog::Icon icon) {
+    switch (icon) {
+        case MessageDialog::Icon::Information:
+            return QStringLiteral("Information");
+        case MessageDialog::Icon::Error:
+            return QStringLiteral("Error");
+        case MessageDialog::Icon::None:
+            break;
+    }
+    return {};
+}
+
+// The toolkit leaves the parts around the text and the buttons unnamed, and leaves the details
+// out of the focus chain: a screen reader could neither reach nor name the text they hold, and
+// named a focus among them an unnamed panel.
+void nameParts(QMessageBox& box, MessageDialog::Icon icon) {
+    for (QDialogButtonBox* buttons : box.findChildren<QDialogButtonBox*>()) {
+        buttons->setAccessibleName(QStringLiteral("Buttons"));
+    }
+    if (auto* picture = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"))) {
+        picture->setAccessibleName(iconName(icon));
+    }
+    for (QTextEdit* details : box.findChildren<QTextEdit*>()) {
+        details->setFocusPolicy(Qt::StrongFocus);
+        details->setAccessibleName(QStringLiteral("Details"));
+        nameScrollParts(*details);
+        details->parentWidget()->setAccessibleName(QStringLiteral("Details area"));
+    }
+    for (QFrame* line : box.findChildren<QFrame*>()) {
+        if (line->frameShape() == QFrame::HLine) {
+            line->setAccessibleName(QStringLiteral("Separator"));
+        }
+    }
+}
+
 }  // namespace
 
 void MessageDialog::show(QWidget* parent, const Message& message) {
@@ -36,12 +76,7 @@ void MessageDialog::show(QWidget* parent, const Message& message) {
     box.setTextFormat(Qt::PlainText);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box.setDetailedText(message.details);
-    // The toolkit leaves the details out of the focus chain and unnamed: a screen reader could
-    // neither reach nor name the text they hold.
-    for (QTextEdit* details : box.findChildren<QTextEdit*>()) {
-        details->setFocusPolicy(Qt::StrongFocus);
-        details->setAccessibleName(QStringLiteral("Details"));
-    }
+    nameParts(box, message.icon);
     box.exec();
 }
 

@@ -12,7 +12,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QScrollBar>
 
 #include "Controls.h"
 #include "DefaultErrorHandler.h"
@@ -26,6 +25,7 @@
 #include "MessageDialog.h"
 #include "RangeEntry.h"
 #include "ReaderNotice.h"
+#include "ScrollAreaNames.h"
 #include "TMemo.h"
 #include "TPanel.h"
 #include "TSpinEdit.h"
@@ -37,18 +37,6 @@ namespace tally {
 namespace {
 
 constexpr int kItemHeight = 13;
-
-// A screen reader lists a pane's parts beside it: its text area, and each scroll bar in the
-// area that holds it. Each is named after the pane.
-void nameParts(TMemo& pane) {
-    const QString name = pane.accessibleName();
-    pane.viewport()->setAccessibleName(name + QStringLiteral(", text area"));
-    for (const auto& [bar, side] : {std::pair{pane.verticalScrollBar(), ", vertical"},
-                                    std::pair{pane.horizontalScrollBar(), ", horizontal"}}) {
-        bar->setAccessibleName(name + QLatin1String(side));
-        bar->parentWidget()->setAccessibleName(name + QLatin1String(side));
-    }
-}
 
 QString aboutText() {
     return QStringLiteral("Tallyloom V" TALLYLOOM_SHORT_VERSION
@@ -123,7 +111,7 @@ void TTallyloomForm::createInputBox(QWidget* client) {
     GroupBox3 = placed(new QGroupBox(QStringLiteral("Input"), client), {147, 0, 441, 160},
                        QStringLiteral("Input"));
     InText = placed(new TMemo(GroupBox3), {2, 15, 437, 143}, QStringLiteral("Input"));
-    nameParts(*InText);
+    nameScrollParts(*InText);
     inputMarks_ = new FieldMarks(*InText);
 }
 
@@ -131,7 +119,7 @@ void TTallyloomForm::createOutputBox(QWidget* client) {
     GroupBox2 = placed(new QGroupBox(QStringLiteral("Output"), client), {0, 160, 588, 158},
                        QStringLiteral("Output"));
     OutText = placed(new TMemo(GroupBox2), {2, 15, 584, 141}, QStringLiteral("Output"));
-    nameParts(*OutText);
+    nameScrollParts(*OutText);
 }
 
 void TTallyloomForm::createPanel(QWidget* client) {

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
@@ -14,6 +16,7 @@ class tst_MessageDialog : public QObject {
 
 private slots:
     void detailsTakeTheFocusAndHaveAName();
+    void everyPartHasAName();
 };
 
 // The details of a box, such as the command of a run too large to show, are reached with Tab and
@@ -40,6 +43,38 @@ void tst_MessageDialog::detailsTakeTheFocusAndHaveAName() {
     QVERIFY(seen);
     QCOMPARE(policy, Qt::StrongFocus);
     QCOMPARE(name, QStringLiteral("Details"));
+}
+
+// Whatever holds the focus in a box, and whatever a screen reader lists in it, it can name: the
+// icon, the text, the buttons and their row, and the details shown with what holds them.
+void tst_MessageDialog::everyPartHasAName() {
+    QStringList unnamed;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box != nullptr);
+        for (QAbstractButton* button : box->buttons()) {
+            if (box->buttonRole(button) == QMessageBox::ActionRole) {
+                button->click();  // shows the details
+            }
+        }
+        QVERIFY(box->findChild<QTextEdit*>()->isVisible());
+        for (QWidget* part : box->findChildren<QWidget*>()) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(part);
+            if (accessible != nullptr && !accessible->state().invisible &&
+                accessible->text(QAccessible::Name).isEmpty()) {
+                unnamed << QString::fromLatin1(part->metaObject()->className()) +
+                               part->objectName();
+            }
+        }
+        seen = true;
+        box->accept();
+    });
+    MessageDialog::show(nullptr,
+                        {QStringLiteral("Too large"), QStringLiteral("The output is too large."),
+                         MessageDialog::Icon::Error, QStringLiteral("tallyloom-cli -r 1-9 -n 9")});
+    QVERIFY(seen);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(tst_MessageDialog)
