@@ -7,6 +7,7 @@
 // marks of the Input pane, with 1,000,000 lines of distinct fields and a 1 MB line of them.
 // `--fill-cost` instead measures what the pane costs a line, for TMemo::fillCost.
 #include <Qsci/qsciglobal.h>
+#include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -188,6 +189,25 @@ void printMillionLines(TTallyloomForm& form) {
         "deleted %.3f s (%.3f s); after two pastes and deletes the process holds %.0f MB\n",
         pasted[1], pasted[0], cleared[1], cleared[0],
         static_cast<double>(residentMemory()) / (1024.0 * 1024.0));
+    // The editor alone, with no marks and no accessibility of ours: what a paste costs anyway.
+    QsciScintilla bare;
+    bare.setUtf8(true);
+    bare.resize(pane.size());
+    bare.show();
+    QApplication::clipboard()->setText(QString::fromStdString(lines));
+    QElapsedTimer timer;
+    timer.start();
+    bare.paste();
+    bare.viewport()->repaint();
+    const double barePaste = seconds(timer);
+    timer.restart();
+    bare.SendScintilla(QsciScintilla::SCI_SELECTALL);
+    bare.SendScintilla(QsciScintilla::SCI_CLEAR);
+    bare.viewport()->repaint();
+    std::printf(
+        "the same paste into a plain editor pane %.3f s, the Input pane's %.2fx of it (goal <= "
+        "1.5x); all of it deleted %.3f s\n",
+        barePaste, pasted[1] / barePaste, seconds(timer));
 }
 
 // The share of a core the process takes over two seconds in which nothing happens, with `line`
