@@ -44,6 +44,12 @@ std::uint32_t FormattedValues::add(std::uint32_t entry, const ParsedField& wante
         added.addend = arithmetic->addend();
         added.program = arithmetic->sumOnly() ? kSumOnly : narrowed(programs_.size());
         if (!arithmetic->sumOnly()) {
+            if (programs_.empty()) {
+                // Room for a program a field at most, once a field has one: growing, the
+                // programs of 70,000 ^0*0.N^ peaked 2 MB higher, and reserved with the fields,
+                // a template of no program took 1 MB more.
+                programs_.reserve(fields_.capacity());
+            }
             programs_.push_back(arithmetic->storeIn(steps_));
         }
     }
@@ -54,9 +60,9 @@ std::uint32_t FormattedValues::add(std::uint32_t entry, const ParsedField& wante
 }
 
 void FormattedValues::doneAdding() {
+    fieldsByText_.clear();  // first, so that the rooms do not add to its peak
     rooms_ = std::make_unique_for_overwrite<char[]>(roomBytes_ + kCopyPadding);
     restart();
-    fieldsByText_.clear();
 }
 
 void FormattedValues::restart() {

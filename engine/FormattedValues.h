@@ -13,6 +13,7 @@
 #include "IndexTable.h"
 #include "ParsedField.h"
 #include "fields/KindArena.h"
+#include "fields/SharedKinds.h"
 
 namespace tally {
 
@@ -33,14 +34,14 @@ public:
     // blocks of records cost time on every pass (bench/figures.md).
     void reserve(std::size_t fields) {
         fields_.reserve(fields);
-        programs_.reserve(fields);  // at most one a field; what no field takes is never touched
         texts_.reserve(fields);
         uses_.reserve(fields);
         fieldsByText_.reserve(fields);
     }
 
-    // Where the kinds of the fields added are made.
+    // Where the kinds of the fields added are made, and those the fields may share.
     KindArena& kinds() { return kinds_; }
+    SharedKinds& sharedKinds() { return sharedKinds_; }
 
     // The index of the value of an earlier field of text `field`, which one field more now
     // shows; nothing where no field had that text.
@@ -112,6 +113,7 @@ private:
     std::size_t widest(const Field& field, const std::vector<const FieldValue*>& values) const;
 
     KindArena kinds_;
+    SharedKinds sharedKinds_;
     std::vector<Field> fields_;
     // Until doneAdding(), each field's own text in the template.
     std::vector<std::string_view> texts_;

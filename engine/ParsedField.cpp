@@ -5,7 +5,8 @@
 
 namespace tally {
 
-ParsedField parseField(std::string_view field, KindArena& arena, const ValuesOf& valuesOf) {
+ParsedField parseField(std::string_view field, KindArena& arena, const ValuesOf& valuesOf,
+                       SharedKinds* shared) {
     const auto colon = field.find(':');
     ParsedField parsed{field.substr(0, colon), true, std::nullopt, nullptr};
     if (auto computed = FieldArithmetic::parse(parsed.name)) {
@@ -19,14 +20,23 @@ ParsedField parseField(std::string_view field, KindArena& arena, const ValuesOf&
     }
     const std::string_view format =
         colon == std::string_view::npos ? std::string_view() : field.substr(colon + 1);
-    FieldKind* const kind = decimal ? parsePointKind(format, parsed.arithmetic->places(),
-                                                     parsed.arithmetic->factor(), arena)
-                                    : parseFieldKind(format, arena);
+    const std::size_t places = decimal ? parsed.arithmetic->places() : 0;
+    const KindArena::Mark mark = arena.mark();
+    FieldKind* const kind =
+        decimal ? parsePointKind(format, places, arena) : parseFieldKind(format, arena);
     if (kind && kind->fitsItsRun()) {
         kind->fitTo(parsed.reachOf(valuesOf(parsed.name)));
     }
     parsed.kind = kind;
     parsed.valid = kind != nullptr;
+    if (kind && shared) {
+        if (const FieldKind* twin = shared->find(format, places, kind->width())) {
+            arena.rewind(mark);
+            parsed.kind = twin;
+        } else {
+            shared->add(format, places, kind->width(), kind);
+        }
+    }
     return parsed;
 }
 

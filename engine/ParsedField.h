@@ -11,6 +11,7 @@
 #include "FieldValue.h"
 #include "ValueRange.h"
 #include "fields/FieldKind.h"
+#include "fields/SharedKinds.h"
 
 namespace tally {
 
@@ -67,7 +68,9 @@ struct ParsedField {
 // The numbers the value named `name` takes in a run, or a range around them.
 using ValuesOf = std::function<ValueRange(std::string_view name)>;
 
-// The kind is made in `arena`. A width "w" is fitted to the reach of `valuesOf(name)`.
-ParsedField parseField(std::string_view field, KindArena& arena, const ValuesOf& valuesOf);
+// The kind is made in `arena`, or taken from `shared` where a field made one just as it. A width
+// "w" is fitted to the reach of `valuesOf(name)`.
+ParsedField parseField(std::string_view field, KindArena& arena, const ValuesOf& valuesOf,
+                       SharedKinds* shared = nullptr);
 
 }  // namespace tally

@@ -133,7 +133,8 @@ void PassTemplate::addField(std::string_view field, const Sources& sources) {
         const auto index = sources.table.indexOf(name);
         return index ? sources.ranges[*index] : ValueRange{};
     };
-    const ParsedField parsed = parseField(field, formatted_.kinds(), valuesOf);
+    const ParsedField parsed =
+        parseField(field, formatted_.kinds(), valuesOf, &formatted_.sharedKinds());
     const auto index = parsed.valid ? sources.table.indexOf(parsed.name) : std::nullopt;
     if (!index) {
         return;

@@ -70,6 +70,9 @@ public:
     // Whether the format's width is "w", which fitTo() sets before the first text.
     bool fitsItsRun() const { return head_.widest; }
 
+    // The width in characters, "w"'s once fitTo() has set it.
+    std::size_t width() const { return head_.width; }
+
     // Gives a width "w" the characters of the widest text over `reach`, the values the field
     // reaches in its run.
     virtual void fitTo(const ValueRange& reach) { head_.fitWidth(widestChars(reach)); }
@@ -128,11 +131,10 @@ KindParse parseFormat(std::string_view format, KindArena& arena);
 // Where its width is "w", fitTo() is the caller's.
 FieldKind* parseFieldKind(std::string_view format, KindArena& arena);
 
-// The kind of a computed field whose arithmetic gives `places` decimal places, moving by `step`
-// of them for each 1 its value moves: `format` is FormatHead alone, without "#", made in
-// `arena`; none where the format is another. Where its width is "w", fitTo() is the caller's.
-FieldKind* parsePointKind(std::string_view format, std::size_t places, std::int64_t step,
-                          KindArena& arena);
+// The kind of a computed field whose arithmetic gives `places` decimal places: `format` is
+// FormatHead alone, without "#", made in `arena`; none where the format is another. Where its
+// width is "w", fitTo() is the caller's.
+FieldKind* parsePointKind(std::string_view format, std::size_t places, KindArena& arena);
 
 // Plain decimal, the kind of a computed field without a format, and the text of a counter.
 const FieldKind& decimalKind();

@@ -47,6 +47,19 @@ public:
     // `text` for as long as the arena, followed by kCopyPadding bytes that may be read.
     std::string_view keep(std::string_view text);
 
+    // Where the next kind will be made; rewind() lets go of all made after it, where they lie in
+    // one block, as a kind made and then found to have a twin does.
+    struct Mark {
+        std::size_t blocks;
+        char* next;
+    };
+    Mark mark() const { return {blocks_.size(), next_}; }
+    void rewind(Mark mark) {
+        if (mark.blocks == blocks_.size()) {
+            next_ = mark.next;
+        }
+    }
+
 private:
     bool lends(std::string_view text) const;
 

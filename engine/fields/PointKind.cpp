@@ -10,8 +10,8 @@ namespace {
 
 class PointKind : public NumberKind<PointKind> {
 public:
-    PointKind(const FormatHead& head, std::size_t places, std::int64_t step)
-        : NumberKind(head), places_(static_cast<std::uint8_t>(places)), step_(step) {}
+    PointKind(const FormatHead& head, std::size_t places)
+        : NumberKind(head), places_(static_cast<std::uint8_t>(places)) {}
 
     // The last two digits change in place where nothing above them does, either side of the
     // point where there is one place; the last four where there are four places or more. The
@@ -38,8 +38,8 @@ public:
         if (stride == 0) {
             return describe();
         }
-        const PointKind plain({}, places_, 0);
-        return std::string("in steps of ").append(plain.text(step_));
+        const PointKind plain({}, places_);
+        return std::string("in steps of ").append(plain.text(stride));
     }
 
     static std::string_view prefix() { return {}; }
@@ -55,18 +55,16 @@ public:
 
 private:
     std::uint8_t places_;
-    std::int64_t step_;
 };
 
 }  // namespace
 
-FieldKind* parsePointKind(std::string_view format, std::size_t places, std::int64_t step,
-                          KindArena& arena) {
+FieldKind* parsePointKind(std::string_view format, std::size_t places, KindArena& arena) {
     const auto head = FormatHead::parse(format);
     if (!head || head->alternate || !format.empty()) {
         return nullptr;
     }
-    return arena.make<PointKind>(*head, places, step);
+    return arena.make<PointKind>(*head, places);
 }
 
 }  // namespace tally

@@ -124,6 +124,14 @@ INSTANTIATE_TEST_SUITE_P(
                 5,
                 "199999998\n199999999\n200000000\n200000001\n199999998\n"},
         RunCase{"FromAboveToStaysAtFrom", {"5-3"}, "^0^", 3, "5\n5\n5\n"},
+        // Fields of one format share its kind only where it shows them alike: here widths and
+        // places apart.
+        RunCase{"OneFormatTwoWidths",
+                {"0-1"},
+                "[^0:<w@2024-01-01 %A^|^0+3:<w@2024-01-01 %A^]",
+                2,
+                "[Monday |Thursday]\n[Tuesday|Friday  ]\n"},
+        RunCase{"OneFormatTwoPlaces", {"1-2"}, "^0*0.5^ ^0*0.25^", 2, "0.5 0.25\n1.0 0.50\n"},
         // The start's own text comes back at every wrap, longer than any number.
         RunCase{"StartTextLongerThanANumber",
                 {"00000000000000000001-3"},
