@@ -206,4 +206,9 @@ within() {  # what, template
 within "70,000 distinct decimal fields" decimals.template
 within "70,000 distinct weekdays, each as wide as its widest" weekdays.template
 within "70,000 distinct one-item lists" lists.template
-peak "20,000 -r ranges set up" "goal < 10 MB" bash ranges.sh "$cli" -n 1 -e ^19999^
+# the CLI alone, its arguments expanded by the shell that runs GNU time (a script of them would
+# count the script's shell, 18.9 MB, as the CLI's own)
+for n in $(seq 20000); do printf -- '-r 1-%d ' "$n"; done > ranges.args
+# shellcheck disable=SC2046  # one argument a word
+peak "20,000 -r ranges set up" "about 570 bytes a range; no goal yet" \
+    "$cli" -n 1 -e ^19999^ $(< ranges.args)

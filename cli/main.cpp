@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -86,10 +87,10 @@ std::variant<std::string, Failure> readTemplate(const Options& options) {
     return text;
 }
 
-int run(const Options& options, const std::string& lines) {
+int run(Options options, const std::string& lines) {
     OutputFile output = options.outputFile.empty() ? OutputFile::standardOutput()
                                                    : OutputFile::replacing(options.outputFile);
-    RunRequest request = options.run;
+    RunRequest request = std::move(options.run);  // 20,000 ranges are 1.4 MB
     request.input = lines;
     CounterTable table;
     ExpansionRun run(table, std::move(request));
@@ -107,30 +108,28 @@ int print(std::string_view text) {
 }
 
 int tallyloomCli(const std::vector<std::string>& arguments) {
-    const auto parsed = parseCommandLine(arguments);
+    auto parsed = parseCommandLine(arguments);
     if (const auto* usage = std::get_if<UsageError>(&parsed)) {
         return complain(usage->message + "\nTry 'tallyloom-cli --help' for more information.",
                         kUsage);
     }
-    const Options& options = std::get<Options>(parsed);
+    Options& options = std::get<Options>(parsed);
     if (options.action == Options::Action::Help) {
         return print(usageText());
     }
     if (options.action == Options::Action::Version) {
         return print("tallyloom-cli " TALLYLOOM_VERSION "\n");
     }
-    // A large template's text, and the literal text made of it, in huge pages: the 10 MB
-    // template of bench/cli-vs-peers.sh ("template") takes 5,100 page faults and 75 ms in small
-    // pages, 230 and 15 ms in huge ones (mawk: 119 ms). Smaller blocks stay in small pages, where
-    // a huge page's room past a block costs more memory than its faults cost time: with huge
-    // pages from 256 KiB, 70,000 distinct fields took 29 MB instead of 15.
+    // A large template's text, and the literal text made of it, in huge pages; smaller blocks
+    // stay in small pages, where a huge page's room past a block costs more memory than its
+    // faults cost time (bench/figures.md).
     const HugePageScope largeBlocks(std::size_t{4} << 20u);
     const auto lines = readTemplate(options);
     if (const auto* failure = std::get_if<Failure>(&lines)) {
         return complain(failure->message, failure->status);
     }
     try {
-        return run(options, std::get<std::string>(lines));
+        return run(std::move(options), std::get<std::string>(lines));
     } catch (const WriteError& error) {
         return error.brokenPipe() ? kFailed : complain(error.what(), kFailed);
     }

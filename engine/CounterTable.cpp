@@ -1,18 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CounterTable.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace tally {
 namespace {
 
-std::string folded(std::string_view name) {
-    std::string key(name);
-    for (char& c : key) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return key;
-}
+char foldedLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string makeEntry(std::string_view name, std::string_view text) {
     std::string entry;
@@ -23,18 +18,48 @@ std::string makeEntry(std::string_view name, std::string_view text) {
 
 }  // namespace
 
+std::size_t CounterTable::FoldedNames::operator()(std::string_view name) const {
+    std::size_t hash = 0xCBF29CE484222325u;  // FNV-1a
+    for (const char c : name) {
+        hash = (hash ^ static_cast<unsigned char>(foldedLetter(c))) * 0x100000001B3u;
+    }
+    return hash;
+}
+
+bool CounterTable::FoldedNames::operator()(std::string_view a, std::string_view b) const {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return foldedLetter(x) == foldedLetter(y);
+           });
+}
+
+std::string_view CounterTable::nameAt(std::size_t index) const {
+    const std::string_view entry = entries_[index];
+    return entry.substr(0, entry.find('='));
+}
+
 std::optional<std::size_t> CounterTable::indexOf(std::string_view name) const {
     // An entry's name ends at its first "=", so a name with one in it matches nothing.
     if (name.find('=') != std::string_view::npos) {
         return std::nullopt;
     }
-    const auto found = first_.find(folded(name));
-    return found == first_.end() ? std::nullopt : std::optional(found->second);
+    const auto found = positions_.find(name, [&](std::size_t index) { return nameAt(index); });
+    return found ? std::optional<std::size_t>(*found) : std::nullopt;
 }
 
 void CounterTable::indexEntry(std::size_t index) {
-    const std::string_view entry = entries_[index];
-    first_.emplace(folded(entry.substr(0, entry.find('='))), index);
+    const auto nameOf = [&](std::size_t at) { return nameAt(at); };
+    positions_.makeRoom(static_cast<std::uint32_t>(index), nameOf);
+    std::uint32_t& place = positions_.placeFor(nameAt(index), nameOf);
+    if (place == 0) {  // the first entry of a name is the one found
+        place = static_cast<std::uint32_t>(index + 1);
+    }
+}
+
+void CounterTable::indexAll() {
+    positions_.clear();
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        indexEntry(i);
+    }
 }
 
 std::string_view CounterTable::valueAt(std::size_t index) const {
@@ -52,11 +77,7 @@ void CounterTable::assign(std::string_view name, std::string_view text) {
     if (text.empty()) {
         if (index) {
             entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(*index));
-            // Rare: every later position moves.
-            first_.clear();
-            for (std::size_t i = 0; i < entries_.size(); ++i) {
-                indexEntry(i);
-            }
+            indexAll();  // rare: every later position moves
         }
     } else if (index) {
         entries_[*index] = makeEntry(name, text);
@@ -72,7 +93,7 @@ void CounterTable::append(std::string_view name, std::string_view text) {
 
 void CounterTable::clear() {
     entries_.clear();
-    first_.clear();
+    positions_.clear();
 }
 
 }  // namespace tally

@@ -5,8 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "IndexTable.h"
 
 namespace tally {
 
@@ -25,6 +26,13 @@ public:
 
     void clear();
 
+    // Room for `entries` entries, for a table built at once: growing held the smaller beside the
+    // larger.
+    void reserve(std::size_t entries) {
+        entries_.reserve(entries);
+        positions_.reserve(entries);
+    }
+
     // Position of the first entry named `name`. Positions hold until an entry is added or removed.
     std::optional<std::size_t> indexOf(std::string_view name) const;
     std::string_view valueAt(std::size_t index) const;
@@ -33,12 +41,20 @@ public:
     const std::vector<std::string>& entries() const { return entries_; }
 
 private:
+    // Names hashed and matched ignoring ASCII letter case.
+    struct FoldedNames {
+        std::size_t operator()(std::string_view name) const;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+
+    std::string_view nameAt(std::size_t index) const;
     void indexEntry(std::size_t index);
+    void indexAll();
 
     std::vector<std::string> entries_;
-    // Each name, case folded, to the position of the first entry that has it, so that a table
-    // of many ranges is built and read in linear time.
-    std::unordered_map<std::string, std::size_t> first_;
+    // The position of the entry of each name, so that a table of many ranges is built and read
+    // in linear time: 4 to 11 bytes an entry, where a map from each folded name took about 72.
+    BasicIndexTable<FoldedNames> positions_;
 };
 
 }  // namespace tally

@@ -11,6 +11,7 @@ std::vector<std::optional<std::size_t>> buildCounters(CounterTable& table,
                                                       const std::vector<CounterRange>& ranges) {
     std::vector<std::optional<std::size_t>> counters;
     counters.reserve(ranges.size());
+    table.reserve(3 * ranges.size());
     // The names are new to the table, so each text that is not empty is appended without the
     // search assign() makes (bench/figures.md).
     const auto add = [&](std::string name, std::string_view text) -> std::optional<std::size_t> {

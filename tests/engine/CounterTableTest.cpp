@@ -60,6 +60,15 @@ TEST(Lookup, FirstMatchWins) {
     table.assign("a=c", "2");
     EXPECT_EQ(table.entries(), (Entries{"a=b=1", "a=c=2"}));
     EXPECT_EQ(table.lookup("A"), "b=1");
+    // Still the first once the table has grown past its first room.
+    for (int n = 0; n < 100; ++n) {
+        table.assign("x" + std::to_string(n), "1");
+    }
+    EXPECT_EQ(table.lookup("A"), "b=1");
+    EXPECT_EQ(table.lookup("X99"), "1");
+    for (int n = 0; n < 100; ++n) {
+        table.assign("x" + std::to_string(n), "");
+    }
     table.assign("a", "");
     EXPECT_EQ(table.entries(), (Entries{"a=c=2"}));
     // The entry after the removed one moved up, and is now the first of its name.
