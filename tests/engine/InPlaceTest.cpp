@@ -76,6 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
                   40000},
         BlockCase{"CountersOutOfStep", {{"1", "50000", 1}, {"5", "60000", 1}}, "^0^,^1^", 30000},
         BlockCase{"CountersOfTwoSteps", {{"1", "50000", 1}, {"1", "90000", 2}}, "^0^,^1^", 30000},
+        // Two steps whose counters meet at the same last digits: a block of one would show the
+        // other's values wrong.
+        BlockCase{"TwoStepsAtTheSameDigits",
+                  {{"0", "50000", 1}, {"0", "90000", 2}},
+                  "^0^,^1^",
+                  30000},
         // A counter no field shows is taken past a block at once, wrapping to its own spelling.
         BlockCase{"CounterNoFieldShows",
                   {{"1", "40000", 1}, {"007", "9", 1}, {"-5", "20", 3}},
