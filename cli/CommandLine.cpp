@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 
 #include <cctype>
+#include <charconv>
 #include <string_view>
 
 #include "Files.h"
@@ -28,6 +29,25 @@ std::optional<UsageError> setIterations(Options& options, const std::string& tex
                           "without leading zeros"};
     }
     options.run.iterations = value;
+    return std::nullopt;
+}
+
+std::optional<UsageError> setSeed(Options& options, const std::string& text) {
+    if (options.seed) {
+        return UsageError{"--seed: only one seed can be given"};
+    }
+    std::uint64_t seed = 0;
+    const char* const end = text.data() + text.size();
+    // Digits alone, no sign and no leading zero, as for -n.
+    const bool digits = !text.empty() && text.front() >= '0' && text.front() <= '9' &&
+                        (text.size() == 1 || text.front() != '0');
+    const auto [stop, error] = std::from_chars(text.data(), end, seed);
+    if (!digits || error != std::errc() || stop != end) {
+        return UsageError{"--seed: '" + text +
+                          "' is not a whole number from 0 to 18446744073709551615, written in "
+                          "digits without leading zeros"};
+    }
+    options.seed = seed;
     return std::nullopt;
 }
 
@@ -77,6 +97,9 @@ const OptionRow kOptions[] = {
     {'o', "output", "FILE", false, setOutput,
      "write FILE, replacing it only once the run has finished (- is standard output)"},
     {'\0', "crlf", "", false, setCrlf, "end lines with CR LF instead of LF"},
+    {'\0', "seed", "N", false, setSeed,
+     "draw the values of ^?0^ and ^~0^ from seed N, 0 to 18446744073709551615; the same seed "
+     "gives the same output on every system (default: a fresh seed each run)"},
     {'h', "help", "", false, askHelp, "show this text"},
     {'\0', "version", "", false, askVersion, "show the version"},
 };
@@ -218,11 +241,14 @@ std::string formatLines() {
 
 std::string usageText() {
     return "Usage: tallyloom-cli [-r FROM-TO[/STEP]]... [-n N] [-e LINE]... [-o FILE] [--crlf] "
-           "[TEMPLATE_FILE | -]\n"
+           "[--seed N] [TEMPLATE_FILE | -]\n"
            "Writes the template once per iteration, every field replaced by its counter's "
            "value.\n\n" +
            optionLines() + R"(
 Fields: ^0^ is the current value of range 0, ^S0^ its start, ^M0^ its end, ^^ a caret.
+^?0^ is one of range 0's values drawn at random each pass; ^~0^ shows range 0 in a random
+order, each value once in every cycle of as many passes as it has values. Both take arithmetic
+and formats as ^0^ does: ^?0*0.25:0w^, ^?0:@2024-01-01^.
 Arithmetic may follow the name: ^0*5^, ^-0+10^ (counting down), ^0/2^ (each value twice),
 ^0%10^, with * / % before + -. Numbers with a fraction step in decimals, exactly: ^0*0.25+1^
 gives 1.00, 1.25, 1.50 (with * + - alone). A format may follow a colon:

@@ -25,6 +25,8 @@ struct Options {
     std::optional<std::vector<std::string>> lines;
     std::string templateFile;
     std::string outputFile;
+    // The seed of the values drawn from the ranges; without one, each run takes a fresh seed.
+    std::optional<std::uint64_t> seed;
 };
 
 // A command line that does not say what to do; the message names the problem.

@@ -18,6 +18,7 @@
 #include "CounterTable.h"
 #include "ExpansionRun.h"
 #include "Files.h"
+#include "FreshSeed.h"
 #include "OutputFile.h"
 #include "StandardStreams.h"
 #include "Version.h"
@@ -92,6 +93,7 @@ int run(Options options, const std::string& lines) {
                                                    : OutputFile::replacing(options.outputFile);
     RunRequest request = std::move(options.run);  // 20,000 ranges are 1.4 MB
     request.input = lines;
+    request.seed = options.seed ? *options.seed : freshSeed();
     CounterTable table;
     ExpansionRun run(table, std::move(request));
     run.writeTo([&](std::string_view chunk) { output.write(chunk); });

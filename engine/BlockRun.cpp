@@ -15,8 +15,9 @@ constexpr std::int32_t kPassesBetweenLooks = 4096;
 }  // namespace
 
 std::optional<BlockRun> BlockRun::of(RunCounters& counters, const PassTemplate& pass) {
-    // A block has at least ten passes and the last one of each kind may be shorter.
-    if (pass.sizeBound(counters.values()) * 11 > kBlockBytes) {
+    // A block has at least ten passes and the last one of each kind may be shorter; values
+    // drawn anew each pass follow no block.
+    if (counters.draws() || pass.sizeBound(counters.values()) * 11 > kBlockBytes) {
         return std::nullopt;
     }
     std::vector<const RunCounters::Counter*> counterAt(counters.values().size());

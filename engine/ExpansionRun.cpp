@@ -26,11 +26,14 @@ std::uint64_t saturatingProduct(std::uint64_t perPass, std::int32_t iterations) 
 }  // namespace
 
 ExpansionRun::ExpansionRun(CounterTable& table, RunRequest request)
-    : counters_(table, std::move(request.ranges)),
+    : counters_(table, std::move(request.ranges), request.seed),
       // A range no step can read ends the run after its first pass and step.
       passes_(counters_.unreadable() ? std::min(request.iterations, 1) : request.iterations),
       formatted_(request.input),
-      pass_(request.input, table, counters_.valueRanges(), request.lineBreak, formatted_),
+      pass_(request.input, table, counters_.valueRanges(), request.lineBreak, formatted_,
+            [this](std::size_t position, draws::Draw draw) {
+                return counters_.drawnAt(position, draw);
+            }),
       passBound_(pass_.sizeBound(counters_.values())),
       inPlace_(request.inPlace) {}
 

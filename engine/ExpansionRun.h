@@ -35,6 +35,9 @@ public:
     // Exactly the number of lines writeTo produces.
     std::uint64_t lineCount() const;
 
+    // Whether a field draws values from a range (^?0^, ^~0^): the seed then makes the output.
+    bool draws() const { return counters_.draws(); }
+
     // Hands the output to `sink` in chunks. A range that no step can read ends the run with the
     // conversion error after its first pass and step. When an error ends the run, the lines of
     // the passes finished before it reach the sink first, unless the sink itself failed; the

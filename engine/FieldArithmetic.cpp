@@ -185,7 +185,7 @@ ValueRange clamped(const Interval& interval) {
 
 std::size_t counterNameSize(std::string_view text) {
     const std::size_t prefix =
-        !text.empty() && std::string_view("sSmM").find(text.front()) != std::string_view::npos;
+        !text.empty() && std::string_view("sSmM?~").find(text.front()) != std::string_view::npos;
     std::string_view digits = text.substr(prefix);
     return takeDigits(digits).empty() ? 0 : text.size() - digits.size();
 }

@@ -14,7 +14,7 @@ namespace tally {
 
 // The arithmetic of a computed field, «^-0+10^» or «^0*5+100:05^»: the text before the format is
 //     [-] NAME { OP NUMBER }
-// with NAME an optional S or M (either case) and decimal digits, OP one of + - * / %, and NUMBER
+// with NAME an optional S or M (either case), ? or ~, and decimal digits, OP one of + - * / %, and NUMBER
 // decimal digits with no sign and no leading zero, at most 2147483647. * / % bind before + -,
 // each level left to right; / rounds down and % takes the divisor's sign. Exact in 64 bits.
 // A NUMBER may have a fraction, "." and 1 to 9 digits, in a field of * + - alone: such a field
@@ -165,8 +165,8 @@ private:
     std::uint8_t places_ = 0;
 };
 
-// The size of the counter name that starts `text`: an optional S or M, either case, then
-// decimal digits; 0 where none does.
+// The size of the counter name that starts `text`: an optional S or M (either case), ? or ~,
+// then decimal digits; 0 where none does.
 std::size_t counterNameSize(std::string_view text);
 
 struct FieldArithmetic::Parsed {

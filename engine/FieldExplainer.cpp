@@ -40,6 +40,25 @@ std::string_view numberOf(std::string_view name) {
     return name.substr(name.find_first_of(kDigits));
 }
 
+// Why `head`, a field's name and arithmetic, misplaces the ? of a random value or the ~ of a
+// shuffle: each stands once, before a range's number alone. Nothing where it has neither, or
+// has one in its place.
+std::optional<std::string> drawFault(std::string_view head) {
+    const std::string_view body = head.substr(!head.empty() && head.front() == '-' ? 1 : 0);
+    const std::size_t mark = body.find_first_of("?~");
+    if (mark == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const bool placed = mark == 0 && body.size() > 1 && kDigits.find(body[1]) != kDigits.npos &&
+                        body.find_first_of("?~", 1) == std::string_view::npos;
+    if (placed) {
+        return std::nullopt;
+    }
+    return body[mark] == '?'
+               ? "? draws a random value: it stands once, before a range's number alone, as in ?0"
+               : "~ shuffles a range: it stands once, before a range's number alone, as in ~0";
+}
+
 // The steps of a computed field's arithmetic, `steps` being what follows its name, in words.
 std::string stepWords(std::string_view steps) {
     std::string words;
@@ -60,7 +79,14 @@ std::string stepWords(std::string_view steps) {
 }  // namespace
 
 FieldExplainer::FieldExplainer(const std::vector<std::string>& entries)
-    : ranges_(entryRanges(entries)), reaches_(RunCounters(table_, ranges_).valueRanges()) {}
+    : ranges_(entryRanges(entries)) {
+    const RunCounters counters(table_, ranges_);
+    reaches_ = counters.valueRanges();
+    counts_.assign(reaches_.size(), 0);
+    for (const RunCounters::Counter& counter : counters.counters()) {
+        counts_[counter.slot()] = counter.steps().count();
+    }
+}
 
 std::vector<std::string> FieldExplainer::preview(std::string_view field) const {
     const std::string line = joined({"^", field, "^"});
@@ -150,14 +176,21 @@ std::optional<std::string> FieldExplainer::faultOf(std::string_view field) const
     if (head.empty()) {
         return "a field needs a name, such as 0";
     }
+    if (const auto fault = drawFault(head)) {
+        return fault;
+    }
     if (!parsed.arithmetic && counterNameSize(parsed.name) != parsed.name.size()) {
         if (std::string fault = FieldArithmetic::numberFault(head); !fault.empty()) {
             return fault;
         }
         return joined({"'", quotation(head), "' is neither a name nor arithmetic on one"});
     }
-    if (!table_.indexOf(parsed.name)) {
+    const auto position = table_.indexOf(parsed.valueName());
+    if (!position) {
         return joined({"there is no range ", numberOf(parsed.name), ": ", rangeList()});
+    }
+    if (parsed.draw() != draws::Draw::None && counts_[*position] == 0) {
+        return joined({"range ", numberOf(parsed.name), " has no numbers to draw from"});
     }
     if (!parsed.valid && parsed.arithmetic && parsed.arithmetic->places() > 0) {
         return "a decimal field's format is a fill, an alignment, a sign, 0 and a width alone";
@@ -168,7 +201,7 @@ std::optional<std::string> FieldExplainer::faultOf(std::string_view field) const
     if (parsed.arithmetic && FieldArithmetic::dividesByZero(head)) {
         return "it divides by 0";
     }
-    return reachFault(parsed, valuesOf(parsed.name));
+    return reachFault(parsed, valuesOf(parsed.valueName()));
 }
 
 ValueRange FieldExplainer::valuesOf(std::string_view name) const {
@@ -203,21 +236,26 @@ std::optional<std::string> FieldExplainer::reachFault(const ParsedField& parsed,
 std::string FieldExplainer::describe(std::string_view field) const {
     KindArena kinds;
     const ParsedField parsed = parse(field, kinds);
-    std::string words;
+    const bool drawn = parsed.draw() != draws::Draw::None;
+    std::string words = drawn ? drawnName(parsed) : nameOf(parsed.name);
     if (parsed.arithmetic) {
         const auto nameEnd =
             static_cast<std::size_t>(parsed.name.data() - field.data()) + parsed.name.size();
-        words = joined({field.front() == '-' ? "minus " : "", nameOf(parsed.name),
+        words = joined({field.front() == '-' ? "minus " : "", words,
                         quotation(stepWords(field.substr(nameEnd, field.find(':') - nameEnd)))});
-    } else {
-        words = nameOf(parsed.name);
     }
-    // A start, an end or a range of one value never moves, whatever its arithmetic.
-    const ValueRange values = valuesOf(parsed.name);
+    if (drawn) {
+        words += drawnPace(parsed);
+    }
+    // A start, an end or a range of one value never moves, whatever its arithmetic; a drawn
+    // value moves by no stride.
+    const ValueRange values = valuesOf(parsed.valueName());
     const bool moves = !values.empty() && values.low != values.high;
-    const std::optional<std::int64_t> stride = !moves              ? std::optional<std::int64_t>(0)
-                                               : parsed.arithmetic ? parsed.arithmetic->stride()
-                                                                   : std::optional<std::int64_t>(1);
+    const std::optional<std::int64_t> stride = drawn   ? std::optional<std::int64_t>()
+                                               : !moves ? std::optional<std::int64_t>(0)
+                                               : parsed.arithmetic
+                                                   ? parsed.arithmetic->stride()
+                                                   : std::optional<std::int64_t>(1);
     const auto whatItShows = [&] {
         return stride ? parsed.kind->describeMoving(*stride) : parsed.kind->describe();
     };
@@ -226,6 +264,9 @@ std::string FieldExplainer::describe(std::string_view field) const {
         if (!kindWords.empty()) {
             words += ", " + kindWords;
         }
+    }
+    if (drawn) {
+        return words;  // the next Go! draws other values: no preview
     }
     words += ':';
     for (const std::string& text : preview(field)) {
@@ -250,6 +291,21 @@ std::string FieldExplainer::nameOf(std::string_view name) const {
         default:
             return joined({which, " (", quotation(range.from), " to ", quotation(range.to), ")"});
     }
+}
+
+std::string FieldExplainer::drawnName(const ParsedField& parsed) const {
+    const std::string name = nameOf(parsed.valueName());
+    return parsed.draw() == draws::Draw::Random ? joined({"a random value of ", name})
+                                                : joined({name, " in a random order"});
+}
+
+std::string FieldExplainer::drawnPace(const ParsedField& parsed) const {
+    if (parsed.draw() == draws::Draw::Random) {
+        return ", drawn anew each pass";
+    }
+    const std::uint64_t count = counts_[*table_.indexOf(parsed.valueName())];
+    return count == 1 ? ", the one value every pass"
+                      : joined({", each value once every ", std::to_string(count), " passes"});
 }
 
 std::string FieldExplainer::rangeList() const {

@@ -58,6 +58,9 @@ private:
     // `field` parsed, its kind made in `kinds` and fitted to the ranges.
     ParsedField parse(std::string_view field, KindArena& kinds) const;
     std::string nameOf(std::string_view name) const;
+    // For a field that draws from its range: what it draws from, and how often it draws.
+    std::string drawnName(const ParsedField& parsed) const;
+    std::string drawnPace(const ParsedField& parsed) const;
     std::string rangeList() const;
 
     // What `field` shows in the first passes of a run: a run of that many passes.
@@ -66,6 +69,7 @@ private:
     std::vector<CounterRange> ranges_;
     CounterTable table_;  // as a run starts
     std::vector<ValueRange> reaches_;  // the numbers each table position holds in a run
+    std::vector<std::uint64_t> counts_;  // how many values a counter there goes through, or 0
     // A template repeats its fields: each text's answer, worked out once, for the latest
     // kMostAnswers texts at most.
     std::unordered_map<std::string, bool> empty_;

@@ -25,7 +25,7 @@ ParsedField parseField(std::string_view field, KindArena& arena, const ValuesOf&
     FieldKind* const kind =
         decimal ? parsePointKind(format, places, arena) : parseFieldKind(format, arena);
     if (kind && kind->fitsItsRun()) {
-        kind->fitTo(parsed.reachOf(valuesOf(parsed.name)));
+        kind->fitTo(parsed.reachOf(valuesOf(parsed.valueName())));
     }
     parsed.kind = kind;
     parsed.valid = kind != nullptr;

@@ -9,6 +9,7 @@
 
 #include "FieldArithmetic.h"
 #include "FieldValue.h"
+#include "RandomDraws.h"
 #include "ValueRange.h"
 #include "fields/FieldKind.h"
 #include "fields/SharedKinds.h"
@@ -16,7 +17,8 @@
 namespace tally {
 
 // A field's text split at its first ":": before it, a computed field's arithmetic and name, or a
-// plain name as it stands; after it, a format of one of the kinds. A field whose format belongs
+// plain name as it stands, either of which may draw from a range (?N, ~N); after it, a format of
+// one of the kinds. A field whose format belongs
 // to no kind is invalid and gives the empty text.
 struct ParsedField {
     std::string_view name;
@@ -27,6 +29,18 @@ struct ParsedField {
     const FieldKind* kind = nullptr;
 
     bool derived() const { return kind != nullptr; }
+
+    // Whether the name draws from its range, ?N or ~N, and the name of the value it draws
+    // from, N; a name that draws nothing is its own value's.
+    draws::Draw draw() const {
+        return name.empty()          ? draws::Draw::None
+               : name.front() == '?' ? draws::Draw::Random
+               : name.front() == '~' ? draws::Draw::Shuffled
+                                     : draws::Draw::None;
+    }
+    std::string_view valueName() const {
+        return draw() == draws::Draw::None ? name : name.substr(1);
+    }
 
     // What a derived field shows for a table value: a number for its kind to write, or a text.
     struct Shown {

@@ -46,9 +46,9 @@ std::size_t derivedFieldTexts(std::string_view input) {
 
 PassTemplate::PassTemplate(std::string_view input, const CounterTable& table,
                            const std::vector<ValueRange>& ranges, std::string_view lineBreak,
-                           FormattedValues& formatted)
+                           FormattedValues& formatted, const DrawnAt& drawnAt)
     : formatted_(formatted) {
-    const Sources sources{table, ranges};
+    const Sources sources{table, ranges, drawnAt};
     // Reserved to the most they can take, so that growing never holds two copies at once: a
     // field takes two carets, and a byte gives at most a line break. What is reserved and never
     // written takes no memory.
@@ -135,12 +135,15 @@ void PassTemplate::addField(std::string_view field, const Sources& sources) {
     };
     const ParsedField parsed =
         parseField(field, formatted_.kinds(), valuesOf, &formatted_.sharedKinds());
-    const auto index = parsed.valid ? sources.table.indexOf(parsed.name) : std::nullopt;
-    if (!index) {
+    const auto index = parsed.valid ? sources.table.indexOf(parsed.valueName()) : std::nullopt;
+    const auto shown = !index || parsed.draw() == draws::Draw::None
+                           ? index
+                           : sources.drawnAt(*index, parsed.draw());
+    if (!shown) {
         return;
     }
-    const auto position = static_cast<std::uint32_t>(*index);
-    const ValueRange& numbers = sources.ranges[position];
+    const auto position = static_cast<std::uint32_t>(*shown);
+    const ValueRange& numbers = sources.ranges[*index];
     if (!parsed.derived()) {
         if (position >= plainSlots_.size()) {
             plainSlots_.resize(position + 1, 0);

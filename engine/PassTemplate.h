@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "FieldValue.h"
 #include "FormattedValues.h"
 #include "PaddedText.h"
+#include "RandomDraws.h"
 #include "ValueRange.h"
 
 namespace tally {
@@ -26,11 +29,14 @@ class CounterTable;
 // while no entry is added to or removed from the table; a run only replaces entries in place.
 class PassTemplate {
 public:
+    // Where the values drawn from a table position are (RunCounters::drawnAt()).
+    using DrawnAt = std::function<std::optional<std::size_t>(std::size_t, draws::Draw)>;
+
     // `ranges` holds the numbers each table position may hold (RunCounters::valueRanges()),
-    // which size what the fields show.
+    // which size what the fields show, the fields that draw from it included.
     PassTemplate(std::string_view input, const CounterTable& table,
                  const std::vector<ValueRange>& ranges, std::string_view lineBreak,
-                 FormattedValues& formatted);
+                 FormattedValues& formatted, const DrawnAt& drawnAt);
 
     std::uint64_t lineCount() const { return lineCount_; }
 
@@ -114,6 +120,7 @@ private:
     struct Sources {
         const CounterTable& table;
         const std::vector<ValueRange>& ranges;
+        const DrawnAt& drawnAt;
     };
 
     void addLine(std::string_view line, const Sources& sources, std::string_view lineBreak);

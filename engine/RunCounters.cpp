@@ -11,8 +11,9 @@
 
 namespace tally {
 
-RunCounters::RunCounters(CounterTable& table, std::vector<CounterRange> ranges)
-    : table_(table), ranges_(std::move(ranges)) {
+RunCounters::RunCounters(CounterTable& table, std::vector<CounterRange> ranges,
+                         std::uint64_t seed)
+    : table_(table), ranges_(std::move(ranges)), seed_(seed) {
     table_.clear();
     counterPlaces_ = buildCounters(table_, ranges_);
     // The values in one block, one allocation (bench/figures.md).
@@ -45,12 +46,41 @@ void RunCounters::restart() {
                 SteppedRange{*values_[*slot].number, toInteger(ranges_[n].to), ranges_[n].step});
         }
     }
-    slots_.resize(values_.size());
+    slots_.resize(values_.size() + drawn_.size());
     for (std::size_t i = 0; i < values_.size(); ++i) {
         slots_[i] = &values_[i];
     }
     for (const Counter& counter : counters_) {
         slots_[counter.slot()] = &counter.value();
+    }
+    for (std::size_t i = 0; i < drawn_.size(); ++i) {
+        slots_[values_.size() + i] = &drawn_[i].value();
+    }
+    drawFor(0);
+}
+
+std::optional<std::size_t> RunCounters::drawnAt(std::size_t position, draws::Draw draw) {
+    // The counters stand in the order of their table positions.
+    const auto counter = std::lower_bound(
+        counters_.begin(), counters_.end(), position,
+        [](const Counter& c, std::size_t slot) { return c.slot() < slot; });
+    if (counter == counters_.end() || counter->slot() != position) {
+        return std::nullopt;
+    }
+    drawnIndex_.resize(2 * values_.size(), 0);
+    std::size_t& index = drawnIndex_[2 * position + (draw == draws::Draw::Shuffled ? 1 : 0)];
+    if (index == 0) {
+        drawn_.emplace_back(draw, seed_, counter->range(), counter->steps());
+        slots_.push_back(&drawn_.back().value());
+        index = drawn_.size();
+    }
+    return values_.size() + index - 1;
+}
+
+void RunCounters::drawFor(std::uint64_t pass) {
+    pass_ = pass;
+    for (DrawnValue& drawn : drawn_) {
+        drawn.drawFor(pass);
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "Counters.h"
 #include "Digits.h"
+#include "DrawnValue.h"
 #include "FieldValue.h"
 #include "IntegerText.h"
 #include "PaddedText.h"
@@ -34,8 +35,9 @@ class CounterTable;
 // («007») is shown as it stands, at first and after every wrap.
 class RunCounters {
 public:
-    // Builds `table`, which must outlive this object, from `ranges`.
-    RunCounters(CounterTable& table, std::vector<CounterRange> ranges);
+    // Builds `table`, which must outlive this object, from `ranges`; `seed` gives the values
+    // drawn from them.
+    RunCounters(CounterTable& table, std::vector<CounterRange> ranges, std::uint64_t seed = 0);
 
     // The table's values by position, as the fields of a pass see them. Each points at the
     // value's own storage, so stepping a counter changes what its fields read with no copying.
@@ -45,14 +47,25 @@ public:
     // whichever way it counts, and another value's its own; none where a value is no number.
     std::vector<ValueRange> valueRanges() const;
 
-    // Steps every counter once, wrapping each to its start after its end; without `InPlace`,
-    // writing each counter's text anew.
+    // Steps every counter once, wrapping each to its start after its end, and draws the next
+    // pass's values; without `InPlace`, writing each counter's text anew.
     template <bool InPlace = true>
     void advance() {
         for (Counter& counter : counters_) {
             counter.step<InPlace>();
         }
+        if (!drawn_.empty()) {
+            drawFor(pass_ + 1);
+        }
     }
+
+    // Where values() holds `draw`'s values drawn from the counter at table position
+    // `position`, added on the first ask: ^?N^ and ^~N^ name them. None where no counter stands
+    // there. Before the run's first pass.
+    std::optional<std::size_t> drawnAt(std::size_t position, draws::Draw draw);
+
+    // Whether any value is drawn: a pass then differs from the next in more than its counters.
+    bool draws() const { return !drawn_.empty(); }
 
     // The first range text no step can read: a run stops with the conversion error after its
     // first pass and step, which steps only the counters before that range. Nothing where every
@@ -65,12 +78,13 @@ public:
         for (Counter& counter : counters_) {
             counter.skip(steps);
         }
+        drawFor(pass_ + static_cast<std::uint64_t>(steps));
     }
 
     // Gives the table the counters' values. The last act of a run: restart() does not undo it.
     void storeInTable();
 
-    // Puts the counters back at their starts.
+    // Puts the counters back at their starts, and the draws at the first pass's.
     void restart();
 
     class Counter {
@@ -150,6 +164,8 @@ public:
     const std::deque<Counter>& counters() const { return counters_; }
 
 private:
+    void drawFor(std::uint64_t pass);
+
     CounterTable& table_;
     std::vector<CounterRange> ranges_;
     std::vector<std::optional<std::size_t>> counterPlaces_;  // each range's counter in the table
@@ -161,6 +177,12 @@ private:
     std::vector<FieldValue> values_;
     // A deque, as a counter's value points into the counter: adding one moves none.
     std::deque<Counter> counters_;
+    // The values drawn, in the order first asked for, each after the table's in values(); a
+    // deque for the same reason. Each table position's draws by kind, plus one (0 for none).
+    std::uint64_t seed_;
+    std::deque<DrawnValue> drawn_;
+    std::vector<std::size_t> drawnIndex_;
+    std::uint64_t pass_ = 0;  // whose values are drawn
     std::vector<const FieldValue*> slots_;
 };
 

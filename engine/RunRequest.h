@@ -20,6 +20,9 @@ struct RunRequest {
     // place and no passes made a block at a time: the plain path that the tests hold every
     // faster one to, byte for byte.
     bool inPlace = true;
+    // What the values drawn from the ranges (^?0^, ^~0^) are made from: the same seed, the same
+    // values.
+    std::uint64_t seed = 0;
 };
 
 // The window's ranges: its range list entries as they stand.
@@ -27,8 +30,8 @@ std::vector<CounterRange> entryRanges(const std::vector<std::string>& entries);
 
 // The tallyloom-cli command that makes the same run, with the template read from `templateFile`
 // and the output written to `outputFile`: its program name, then its options, each with its
-// value after a blank, then the file.
+// value after a blank, then the file. `withSeed` spells the seed, for a run that draws values.
 std::vector<std::string> commandLineOf(const RunRequest& request, std::string_view templateFile,
-                                       std::string_view outputFile);
+                                       std::string_view outputFile, bool withSeed = false);
 
 }  // namespace tally

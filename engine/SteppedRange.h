@@ -28,6 +28,11 @@ struct SteppedRange {
         const std::int64_t steps = (std::int64_t{to} - from) / step;
         return static_cast<std::int32_t>(from + std::max<std::int64_t>(steps, 0) * step);
     }
+
+    // How many values it goes through before FROM again: 1 to 2^32.
+    std::uint64_t count() const {
+        return static_cast<std::uint64_t>((std::int64_t{last()} - from) / step) + 1;
+    }
 };
 
 }  // namespace tally

@@ -20,6 +20,7 @@
 #include "ExpansionRun.h"
 #include "FieldMarks.h"
 #include "Files.h"
+#include "FreshSeed.h"
 #include "IntegerText.h"
 #include "Memory.h"
 #include "MessageDialog.h"
@@ -218,7 +219,7 @@ std::optional<TTallyloomForm::Refusal> TTallyloomForm::refusalFor(
             "program can use %3 now. Reduce the number of iterations or the input lines, or "
             "write the output to a file with tallyloom-cli, which writes runs of any size")
             .arg(size(bytes), size(cost), size(allowed));
-    const QString command = cliCommand(request);
+    const QString command = cliCommand(request, run.draws());
     // A command of many ranges would make the box taller than the screen: it goes to the
     // details, which scroll.
     constexpr qsizetype kLinesInText = 4;
@@ -235,11 +236,11 @@ std::optional<TTallyloomForm::Refusal> TTallyloomForm::refusalFor(
 
 // The command that writes this run to a file. Its lines break only between options, each but
 // the last ended by a shell's continuation, so that a copy runs as it stands.
-QString TTallyloomForm::cliCommand(const tally::RunRequest& request) {
+QString TTallyloomForm::cliCommand(const tally::RunRequest& request, bool draws) {
     constexpr qsizetype kWidth = 64;
     QString command;
     QString line;
-    for (const std::string& word : tally::commandLineOf(request, "template.txt", "output.txt")) {
+    for (const std::string& word : tally::commandLineOf(request, "template.txt", "output.txt", draws)) {
         const QString option = QString::fromStdString(word);
         if (line.isEmpty()) {
             line = option;
@@ -254,8 +255,10 @@ QString TTallyloomForm::cliCommand(const tally::RunRequest& request) {
 }
 
 void TTallyloomForm::Button2Click() {
+    // Each Go! draws other values; the declined run's command carries its seed.
     const tally::RunRequest request{tally::entryRanges(rangeEntries()), InText->utf8Text(),
-                                    LoopSelect->value(), tally::systemLineBreak()};
+                                    LoopSelect->value(), tally::systemLineBreak(), true,
+                                    tally::freshSeed()};
     tally::ExpansionRun run(CounterTable, request);
     // The exact size, counted once: a run is declined only where its real output would not
     // fit, and the pane, which allocates what it is told and fills it all, is told just that.

@@ -93,7 +93,7 @@ private:
     };
     std::optional<Refusal> refusalFor(const tally::ExpansionRun& run,
                                       const tally::RunRequest& request, std::uint64_t bytes) const;
-    static QString cliCommand(const tally::RunRequest& request);
+    static QString cliCommand(const tally::RunRequest& request, bool draws);
     void announceOutput();
     std::optional<QString> askForRange(const QString& caption, const QString* entry);
     void centreOnWindow(TEditForm& dialog) const;

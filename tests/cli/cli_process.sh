@@ -86,6 +86,15 @@ range of three numbers|-r 1-2-3 -e '^0^'|2||tallyloom-cli: -r: '1-2-3' is not a 
 range with step 0|-r 1-9/0 -e '^0^'|2||tallyloom-cli: -r: '1-9/0' is not a range: the step is at least 1
 range past 2147483647|-r 1-2147483648 -e '^0^'|2||tallyloom-cli: -r: '1-2147483648' is not a range: numbers go up to 2147483647
 -r before another option|-r 1-3 -r -n 2 -e x|2||tallyloom-cli: -r: a value is missing: -r needs a range such as 1-12
+seeded dice|--seed 42 -r 1-6 -r 1-6 -n 5 -e '^?0^ ^?1^'|0|3 5\n1 5\n2 5\n1 3\n5 1\n|
+seeded shuffle of the largest range|--seed=18446744073709551615 -r 0-2147483647 -n 2 -e '^~0:#x^ ^?0^'|0|0x3cec3046 2114065284\n0x101e5243 1122739721\n|
+a seed and no draw|--seed 5 -r 1-3 -n 2 -e '^0^'|0|1\n2\n|
+a seed that is no number|--seed abc -e x|2||tallyloom-cli: --seed: 'abc' is not a whole number from 0 to 18446744073709551615
+a negative seed|--seed -1 -e x|2||tallyloom-cli: --seed: '-1' is not a whole number
+a seed with a fraction|--seed 1.5 -e x|2||tallyloom-cli: --seed: '1.5' is not a whole number
+an empty seed|--seed '' -e x|2||tallyloom-cli: --seed: '' is not a whole number
+a seed past 64 bits|--seed 18446744073709551616 -e x|2||tallyloom-cli: --seed: '18446744073709551616' is not a whole number
+a second seed|--seed 1 --seed 1 -e x|2||tallyloom-cli: --seed: only one seed can be given
 TABLE
 )
 # The same for what only a POSIX system has: closed streams, /dev/full, /dev/stdout.
@@ -138,7 +147,9 @@ if [[ ${SYSTEM:-linux} == linux ]]; then
             _tallyloom_cli; printf "%s\n" "${COMPREPLY[@]}"' - "$completion" "$@")
     }
     check "bash completes --it to --iterations" "[[ \$(complete_words tallyloom-cli --it) == --iterations ]]"
-    check "bash completes every option" "[[ \$(complete_words tallyloom-cli - | wc -l) -eq 12 ]]"
+    # as many words as --help names options: -x and --name
+    names=$("$cli" --help | grep -E '^ +-' | cut -c1-25 | grep -oE '(^|[ ,])--?[a-z]+' | wc -l)
+    check "bash completes every option ($names)" "[[ \$(complete_words tallyloom-cli - | wc -l) -eq $names ]]"
     check "bash completes -o with a file" "[[ \$(complete_words tallyloom-cli -o templ) == template.txt ]]"
     check "bash completes no file for -n" "[[ -z \$(complete_words tallyloom-cli -n templ) ]]"
     check "bash completes the template file" "[[ \$(complete_words tallyloom-cli -r 1-3 te) == template.txt ]]"

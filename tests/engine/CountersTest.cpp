@@ -160,6 +160,12 @@ TEST(CommandLineOf, SpellsEveryPartOfTheRequest) {
     EXPECT_EQ(commandLineOf(request, "t.txt", "o.txt"),
               (std::vector<std::string>{"tallyloom-cli", "-r 1-12", "-r 9-0/3", "-n 250", "--crlf",
                                         "-o o.txt", "t.txt"}));
+    // A run that draws values carries its seed, so that the command draws the same ones.
+    RunRequest drawing = request;
+    drawing.seed = 18446744073709551615u;
+    EXPECT_EQ(commandLineOf(drawing, "t.txt", "o.txt", true),
+              (std::vector<std::string>{"tallyloom-cli", "-r 1-12", "-r 9-0/3", "-n 250", "--crlf",
+                                        "--seed 18446744073709551615", "-o o.txt", "t.txt"}));
 }
 
 }  // namespace

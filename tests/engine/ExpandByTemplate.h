@@ -34,7 +34,9 @@ inline std::string expandByTemplate(std::string_view line, const CounterTable& t
         slots.push_back(&value);
     }
     FormattedValues formatted(line);
-    PassTemplate resolved(line, table, ranges, "", formatted);
+    // A line alone has no run and no pass to draw values for.
+    const auto noDraws = [](std::size_t, draws::Draw) { return std::optional<std::size_t>(); };
+    PassTemplate resolved(line, table, ranges, "", formatted, noDraws);
     resolved.bind(slots);
     formatted.update(slots);
     const std::size_t bound = resolved.sizeBound(slots);

@@ -105,7 +105,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "^-0:@2024-01-01T00:30:00M %B %p %M %S^|^0:@2024-01-31T12:00m %d %H^]",
                  {0, 1, 2, 3, 4, 5, 96, 1440}},
         EdgeCase{
-            "DateFarOff", "[^0*100000:@5000-01-01^|^-0*2000000:@2000-01-01w %d^]", {0, 2, 30}}),
+            "DateFarOff", "[^0*100000:@5000-01-01^|^-0*2000000:@2000-01-01w %d^]", {0, 2, 30}},
+        // Drawn values jump anywhere in the range on every pass, across every change of width.
+        EdgeCase{"Drawn",
+                 "[^?0^|^~0^|^?0:03^|^-~0:>4^|^?0*3:#x^|^~0/2:a^|^?0:R^|^~0*0.25:0w^|^?0^]",
+                 {0, 9, 10, 99, 100, 3999, 4000}},
+        EdgeCase{"DrawnDatesAndLists",
+                 "[^?0:@2024-01-31 %a %d^|^~0*15:<w@2024-01-31T23:30M %B %H:%M^|"
+                 "^-?0:[x,yy,]^|^~0:@9999-12-28^|^?0:*<w[Mon,Tuesday]^]",
+                 {0, 1, 2, 3, 30, 96}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

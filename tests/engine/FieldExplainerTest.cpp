@@ -137,6 +137,43 @@ INSTANTIATE_TEST_SUITE_P(
         ExplainCase{"DecimalPastItsLargest", "^0*2147483648.5^",
                     "'2147483648.5' is past 2147483647, the largest NUMBER", true},
         ExplainCase{"NoName", "^:03^", "a field needs a name, such as 0", true},
+        // Drawn values: what they draw from, with no preview of values the next Go! redraws.
+        ExplainCase{"Random", "^?0^", "a random value of range 0 (3 to 8), drawn anew each pass",
+                    false},
+        ExplainCase{"Shuffled", "^~1:03^",
+                    "range 1 (10 to 12) in a random order, each value once every 3 passes", false},
+        ExplainCase{"RandomComputed", "^-?1*0.25:0w^",
+                    "minus a random value of range 1 (10 to 12) times 0.25, drawn anew each "
+                    "pass, to the widest, 5 characters",
+                    false},
+        ExplainCase{"RandomDay", "^?0:@2024-01-01^",
+                    "a random value of range 0 (3 to 8), drawn anew each pass, as days from "
+                    "2024-01-01",
+                    false},
+        ExplainCase{"RandomOfNoRange", "^?4^", "there is no range 4: the list has ranges 0 and 1",
+                    true},
+        ExplainCase{"RandomOfNothing", "^?^",
+                    "? draws a random value: it stands once, before a range's number alone, as "
+                    "in ?0",
+                    true},
+        ExplainCase{"ShuffleOfNothing", "^~^",
+                    "~ shuffles a range: it stands once, before a range's number alone, as in ~0",
+                    true},
+        ExplainCase{"RandomStart", "^S?0^",
+                    "? draws a random value: it stands once, before a range's number alone, as "
+                    "in ?0",
+                    true},
+        ExplainCase{"RandomOfAnEnd", "^?M0^",
+                    "? draws a random value: it stands once, before a range's number alone, as "
+                    "in ?0",
+                    true},
+        ExplainCase{"RandomTwice", "^??0^",
+                    "? draws a random value: it stands once, before a range's number alone, as "
+                    "in ?0",
+                    true},
+        ExplainCase{"ShuffleInTheSteps", "^0+~1^",
+                    "~ shuffles a range: it stands once, before a range's number alone, as in ~0",
+                    true},
         ExplainCase{"NotAFormat", "^0:3z^", "'3z' is not a format", true},
         ExplainCase{"NoSuchDate", "^0:@2023-02-29^", "there is no date 2023-02-29", true},
         ExplainCase{"DivisionByZero", "^0/0^", "it divides by 0", true},

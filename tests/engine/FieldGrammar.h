@@ -27,7 +27,7 @@ public:
     // A line of one to four fields between literal text; at times of plain names alone, whose
     // passes a run may make in blocks.
     std::string line() {
-        static constexpr std::string_view kPlainNames[] = {"0", "1", "S0", "M1"};
+        static constexpr std::string_view kPlainNames[] = {"0", "1", "S0", "M1", "?0", "~1"};
         const bool plain = pick_(5) == 0;
         std::string text = "[";
         for (std::size_t fields = 1 + pick_(4); fields > 0; --fields) {
@@ -76,7 +76,8 @@ private:
     }
 
     std::string field() {
-        static constexpr std::string_view kNames[] = {"0", "0", "0", "-0", "S0", "M0", "1"};
+        static constexpr std::string_view kNames[] = {"0",  "0",  "0",  "-0", "S0",
+                                                      "M0", "1",  "?0", "~0", "-?1"};
         std::string text(oneOf(kNames));
         if (pick_(5) == 0) {
             static constexpr std::string_view kDecimals[] = {

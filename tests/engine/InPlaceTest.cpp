@@ -88,6 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "^0^",
                   30000},
         BlockCase{"StartOfItsOwnSpelling", {{"0000010", "40000", 1}}, "^0^", 30000},
+        // A value drawn anew each pass beside a counter that could go in blocks.
+        BlockCase{"CounterBesideDraws", {{"1", "30000", 1}}, "^0^ ^?0^ ^~0^", 30000},
         // Fixed texts between counters, lines without fields, and the unbounded field's text.
         BlockCase{"FixedTextsAndLines",
                   {{"1", "30000", 1}, {"5", "9", 1}},

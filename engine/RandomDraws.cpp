@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "RandomDraws.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace tally::draws {
+
+std::uint64_t below(std::uint64_t count, std::uint64_t key) {
+    __extension__ typedef unsigned __int128 Wide;
+    const auto productOf = [&](std::uint64_t n) { return Wide{word(key, n)} * count; };
+    Wide product = productOf(0);
+    if (static_cast<std::uint64_t>(product) < count) {
+        const std::uint64_t refused = (0 - count) % count;  // 2^64 mod count
+        for (std::uint64_t n = 1; static_cast<std::uint64_t>(product) < refused; ++n) {
+            product = productOf(n);
+        }
+    }
+    return static_cast<std::uint64_t>(product >> 64u);
+}
+
+Shuffle::Shuffle(std::uint64_t count, std::uint64_t key)
+    : count_(count),
+      // bit_width(count − 1) bits, rounded up to an even number, 2 at least
+      half_(std::max(1u, (static_cast<unsigned>(std::bit_width(count - 1)) + 1) / 2)),
+      mask_((std::uint64_t{1} << half_) - 1),
+      keys_{word(key, 0), word(key, 1), word(key, 2), word(key, 3)} {}
+
+}  // namespace tally::draws

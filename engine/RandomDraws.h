@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace tally {
+
+// The random values of a run as a function of its seed, a range's number and a pass alone, so
+// that a draw needs no draw before it and keeps no state per value: SplitMix64's output function
+// over counters, Lemire's multiply with rejection for a number below a count, and a keyed
+// Feistel network with cycle walking for a shuffle. tallyloom-cli(1) spells each step out, and a
+// change to any of them changes every seeded run's bytes: RandomDrawsTest pins them.
+namespace draws {
+
+inline constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15u;
+
+// SplitMix64's output function.
+constexpr std::uint64_t mix(std::uint64_t z) {
+    z = (z ^ (z >> 30u)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27u)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31u);
+}
+
+// Word `n` (from 0) of the stream of `key`: the (n+1)th output of SplitMix64 seeded with `key`.
+constexpr std::uint64_t word(std::uint64_t key, std::uint64_t n) {
+    return mix(key + (n + 1) * kGolden);
+}
+
+// The kinds of draw: a value anew each pass, or the range in a random order.
+enum class Draw : std::uint8_t { None, Random, Shuffled };
+
+// The key of range `range`'s draws of `draw` in a run of `seed`.
+constexpr std::uint64_t rangeKey(std::uint64_t seed, std::uint64_t range, Draw draw) {
+    return word(seed, 2 * range + (draw == Draw::Shuffled ? 1 : 0));
+}
+
+// A number below `count` (1 to 2^32), each as likely, from the words of `key`: the high half of
+// word × count, where the low half shows the word is not one of the (2^64 mod count) that
+// would favour some numbers; else the next word.
+std::uint64_t below(std::uint64_t count, std::uint64_t key);
+
+// A permutation of 0 … count−1 (count 1 to 2^32) made from `key`: four Feistel rounds over the
+// smallest even number of bits that holds count−1 (2 at least), walked again from a result until
+// it is below count.
+class Shuffle {
+public:
+    Shuffle(std::uint64_t count, std::uint64_t key);
+
+    // The number at place `place`, below count.
+    std::uint64_t at(std::uint64_t place) const {
+        std::uint64_t x = encrypt(place);
+        while (x >= count_) {
+            x = encrypt(x);
+        }
+        return x;
+    }
+
+private:
+    // Round function: the high `half_` bits of (key ^ right) × kGolden.
+    std::uint64_t encrypt(std::uint64_t x) const {
+        std::uint64_t left = x >> half_;
+        std::uint64_t right = x & mask_;
+        for (const std::uint64_t key : keys_) {
+            const std::uint64_t next = left ^ (((key ^ right) * kGolden) >> (64 - half_));
+            left = right;
+            right = next;
+        }
+        return (left << half_) | right;
+    }
+
+    std::uint64_t count_;
+    unsigned half_;
+    std::uint64_t mask_;
+    std::array<std::uint64_t, 4> keys_;
+};
+
+}  // namespace draws
+}  // namespace tally
