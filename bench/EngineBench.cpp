@@ -161,6 +161,9 @@ const bool kInPlaceRows = [] {
         {"HourAndHalfDay", counting("^0:@2024-01-01T00:00H %I%p^")},
         // A value shown the pass before is left as it stands.
         {"ValueShownBefore", counting("^0/2^")},
+        // Values drawn for the next passes together.
+        {"DrawsAhead", counting("^?0^")},
+        {"ShufflesAhead", counting("^~0^")},
         {"Sql",
          {{{"1", "1000000", 1}, {"1", "12", 1}},
           "INSERT INTO orders (id, month, code) VALUES (^0^, ^1^, 'A^0:05^');",

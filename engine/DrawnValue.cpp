@@ -11,27 +11,43 @@ DrawnValue::DrawnValue(draws::Draw draw, std::uint64_t seed, std::size_t range,
       range_(range),
       steps_(steps),
       count_(steps.count()),
-      key_(draws::rangeKey(seed, range, draw)) {
-    drawFor(0);
+      key_(draws::rangeKey(seed, range, draw)),
+      current_{{digits_ + kDigits, 0}, std::nullopt} {
+    drawFor<false>(0);
 }
 
-std::uint64_t DrawnValue::placeFor(std::uint64_t pass) {
+void DrawnValue::drawAhead(std::uint64_t pass) {
+    aheadFrom_ = pass;
+    aheadCount_ = kAhead;
     if (draw_ == draws::Draw::Random) {
-        return draws::below(count_, draws::word(key_, pass));
+        for (std::size_t n = 0; n < kAhead; ++n) {
+            ahead_[n] = numberOf(draws::below(count_, key_, pass + n));
+        }
+        return;
     }
-    const std::uint64_t cycle = pass / count_;
+    // A shuffle's place in its cycle counted on, not divided out for each pass.
+    std::uint64_t cycle = pass / count_;
+    std::uint64_t place = pass % count_;
+    for (std::size_t n = 0; n < kAhead; ++n, ++place) {
+        if (place == count_) {
+            place = 0;
+            ++cycle;
+        }
+        ahead_[n] = numberOf(orderOf(cycle).at(place));
+    }
+}
+
+const draws::Shuffle& DrawnValue::orderOf(std::uint64_t cycle) {
     if (!order_ || cycle != cycle_) {
         order_.emplace(count_, draws::word(key_, cycle));
         cycle_ = cycle;
     }
-    return order_->at(pass % count_);
+    return *order_;
 }
 
-void DrawnValue::drawFor(std::uint64_t pass) {
-    const auto number = static_cast<std::int32_t>(
-        steps_.from + static_cast<std::int64_t>(placeFor(pass)) * steps_.step);
+void DrawnValue::writeText(std::int32_t number) {
     const char* const first = decimalBefore(digits_ + kDigits, number);
-    current_ = {{first, static_cast<std::size_t>(digits_ + kDigits - first)}, number};
+    current_.text = {first, static_cast<std::size_t>(digits_ + kDigits - first)};
 }
 
 }  // namespace tally

@@ -31,8 +31,8 @@ ExpansionRun::ExpansionRun(CounterTable& table, RunRequest request)
       passes_(counters_.unreadable() ? std::min(request.iterations, 1) : request.iterations),
       formatted_(request.input),
       pass_(request.input, table, counters_.valueRanges(), request.lineBreak, formatted_,
-            [this](std::size_t position, draws::Draw draw) {
-                return counters_.drawnAt(position, draw);
+            [this](std::size_t position, draws::Draw draw, bool asText) {
+                return counters_.drawnAt(position, draw, asText);
             }),
       passBound_(pass_.sizeBound(counters_.values())),
       inPlace_(request.inPlace) {}

@@ -40,6 +40,7 @@ std::uint32_t FormattedValues::add(std::uint32_t entry, const ParsedField& wante
     added.entry = entry;
     added.kind = wanted.kind;
     added.bound = narrowed(bound);
+    added.drawn = wanted.draw() != draws::Draw::None;
     if (const auto& arithmetic = wanted.arithmetic) {
         added.addend = arithmetic->addend();
         added.program = arithmetic->sumOnly() ? kSumOnly : narrowed(programs_.size());
@@ -123,7 +124,7 @@ void FormattedValues::Field::showText(std::string_view& text, std::string_view s
 void FormattedValues::Field::showNumber(std::string_view& text, std::int64_t number, char* end) {
     text = kind->write(end, number);
     shown = number;
-    showsNumber = true;
+    showsNumber = !drawn;  // a drawn value's text is never changed in place
 }
 
 std::uint64_t FormattedValues::passBytes() const {

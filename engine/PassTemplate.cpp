@@ -138,7 +138,7 @@ void PassTemplate::addField(std::string_view field, const Sources& sources) {
     const auto index = parsed.valid ? sources.table.indexOf(parsed.valueName()) : std::nullopt;
     const auto shown = !index || parsed.draw() == draws::Draw::None
                            ? index
-                           : sources.drawnAt(*index, parsed.draw());
+                           : sources.drawnAt(*index, parsed.draw(), !parsed.derived());
     if (!shown) {
         return;
     }

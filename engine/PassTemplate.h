@@ -30,7 +30,7 @@ class CounterTable;
 class PassTemplate {
 public:
     // Where the values drawn from a table position are (RunCounters::drawnAt()).
-    using DrawnAt = std::function<std::optional<std::size_t>(std::size_t, draws::Draw)>;
+    using DrawnAt = std::function<std::optional<std::size_t>(std::size_t, draws::Draw, bool)>;
 
     // `ranges` holds the numbers each table position may hold (RunCounters::valueRanges()),
     // which size what the fields show, the fields that draw from it included.

@@ -6,15 +6,12 @@
 
 namespace tally::draws {
 
-std::uint64_t below(std::uint64_t count, std::uint64_t key) {
-    __extension__ typedef unsigned __int128 Wide;
-    const auto productOf = [&](std::uint64_t n) { return Wide{word(key, n)} * count; };
-    Wide product = productOf(0);
-    if (static_cast<std::uint64_t>(product) < count) {
-        const std::uint64_t refused = (0 - count) % count;  // 2^64 mod count
-        for (std::uint64_t n = 1; static_cast<std::uint64_t>(product) < refused; ++n) {
-            product = productOf(n);
-        }
+std::uint64_t belowAfter(std::uint64_t count, std::uint64_t key, std::uint64_t first,
+                         Wide product) {
+    const std::uint64_t refused = (0 - count) % count;  // 2^64 mod count
+    for (std::uint64_t n = first + kWordsApart; static_cast<std::uint64_t>(product) < refused;
+         n += kWordsApart) {
+        product = Wide{word(key, n)} * count;
     }
     return static_cast<std::uint64_t>(product >> 64u);
 }

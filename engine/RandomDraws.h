@@ -35,10 +35,27 @@ constexpr std::uint64_t rangeKey(std::uint64_t seed, std::uint64_t range, Draw d
     return word(seed, 2 * range + (draw == Draw::Shuffled ? 1 : 0));
 }
 
-// A number below `count` (1 to 2^32), each as likely, from the words of `key`: the high half of
-// word × count, where the low half shows the word is not one of the (2^64 mod count) that
-// would favour some numbers; else the next word.
-std::uint64_t below(std::uint64_t count, std::uint64_t key);
+__extension__ typedef unsigned __int128 Wide;
+
+// How far apart a pass's words stand in the stream of its range: passes are fewer.
+inline constexpr std::uint64_t kWordsApart = std::uint64_t{1} << 32u;
+
+// below() past the first word, whose product with count was `product`.
+std::uint64_t belowAfter(std::uint64_t count, std::uint64_t key, std::uint64_t first,
+                         Wide product);
+
+// A number below `count` (1 to 2^32), each as likely, from words `first`, first + kWordsApart,
+// first + 2·kWordsApart … of `key`: the high half of word × count, from the first word whose
+// low half shows it is not one of the (2^64 mod count) that would favour some numbers. One word
+// a draw, not a stream of its own, keeps a draw's chain of multiplications short.
+inline std::uint64_t below(std::uint64_t count, std::uint64_t key, std::uint64_t first) {
+    const Wide product = Wide{word(key, first)} * count;
+    // Only a low half below count can be one refused: the division is that rare.
+    if (static_cast<std::uint64_t>(product) < count) {
+        return belowAfter(count, key, first, product);
+    }
+    return static_cast<std::uint64_t>(product >> 64u);
+}
 
 // A permutation of 0 … count−1 (count 1 to 2^32) made from `key`: four Feistel rounds over the
 // smallest even number of bits that holds count−1 (2 at least), walked again from a result until

@@ -54,12 +54,13 @@ void RunCounters::restart() {
         slots_[counter.slot()] = &counter.value();
     }
     for (std::size_t i = 0; i < drawn_.size(); ++i) {
-        slots_[values_.size() + i] = &drawn_[i].value();
+        slots_[values_.size() + i] = &drawn_[i]->value();
     }
-    drawFor(0);
+    drawFor(0, false);
 }
 
-std::optional<std::size_t> RunCounters::drawnAt(std::size_t position, draws::Draw draw) {
+std::optional<std::size_t> RunCounters::drawnAt(std::size_t position, draws::Draw draw,
+                                                bool asText) {
     // The counters stand in the order of their table positions.
     const auto counter = std::lower_bound(
         counters_.begin(), counters_.end(), position,
@@ -70,18 +71,17 @@ std::optional<std::size_t> RunCounters::drawnAt(std::size_t position, draws::Dra
     drawnIndex_.resize(2 * values_.size(), 0);
     std::size_t& index = drawnIndex_[2 * position + (draw == draws::Draw::Shuffled ? 1 : 0)];
     if (index == 0) {
-        drawn_.emplace_back(draw, seed_, counter->range(), counter->steps());
-        slots_.push_back(&drawn_.back().value());
+        drawn_.push_back(
+            std::make_unique<DrawnValue>(draw, seed_, counter->range(), counter->steps()));
+        slots_.push_back(&drawn_.back()->value());
         index = drawn_.size();
     }
-    return values_.size() + index - 1;
-}
-
-void RunCounters::drawFor(std::uint64_t pass) {
-    pass_ = pass;
-    for (DrawnValue& drawn : drawn_) {
-        drawn.drawFor(pass);
+    DrawnValue& drawn = *drawn_[index - 1];
+    if (asText) {
+        drawn.showText();
+        drawn.drawFor<false>(pass_);
     }
+    return values_.size() + index - 1;
 }
 
 std::vector<ValueRange> RunCounters::valueRanges() const {
@@ -95,6 +95,13 @@ std::vector<ValueRange> RunCounters::valueRanges() const {
         ranges[counter.slot()] = ranges[counter.slot()].hull(counter.reach());
     }
     return ranges;
+}
+
+void RunCounters::drawFor(std::uint64_t pass, bool ahead) {
+    pass_ = pass;
+    for (const std::unique_ptr<DrawnValue>& drawn : drawn_) {
+        ahead ? drawn->drawFor<true>(pass) : drawn->drawFor<false>(pass);
+    }
 }
 
 void RunCounters::storeInTable() {

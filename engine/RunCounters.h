@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,14 +56,15 @@ public:
             counter.step<InPlace>();
         }
         if (!drawn_.empty()) {
-            drawFor(pass_ + 1);
+            drawFor(pass_ + 1, InPlace);
         }
     }
 
     // Where values() holds `draw`'s values drawn from the counter at table position
-    // `position`, added on the first ask: ^?N^ and ^~N^ name them. None where no counter stands
-    // there. Before the run's first pass.
-    std::optional<std::size_t> drawnAt(std::size_t position, draws::Draw draw);
+    // `position`, added on the first ask: ^?N^ and ^~N^ name them, `asText` where a field shows
+    // the value's text as it stands. None where no counter stands there. Before the run's first
+    // pass.
+    std::optional<std::size_t> drawnAt(std::size_t position, draws::Draw draw, bool asText);
 
     // Whether any value is drawn: a pass then differs from the next in more than its counters.
     bool draws() const { return !drawn_.empty(); }
@@ -78,7 +80,7 @@ public:
         for (Counter& counter : counters_) {
             counter.skip(steps);
         }
-        drawFor(pass_ + static_cast<std::uint64_t>(steps));
+        drawFor(pass_ + static_cast<std::uint64_t>(steps), true);
     }
 
     // Gives the table the counters' values. The last act of a run: restart() does not undo it.
@@ -164,7 +166,9 @@ public:
     const std::deque<Counter>& counters() const { return counters_; }
 
 private:
-    void drawFor(std::uint64_t pass);
+    // Apart, so that a run that draws nothing steps its counters as if there were no draws.
+    // `ahead` as DrawnValue::drawFor() takes it.
+    void drawFor(std::uint64_t pass, bool ahead);
 
     CounterTable& table_;
     std::vector<CounterRange> ranges_;
@@ -177,10 +181,11 @@ private:
     std::vector<FieldValue> values_;
     // A deque, as a counter's value points into the counter: adding one moves none.
     std::deque<Counter> counters_;
-    // The values drawn, in the order first asked for, each after the table's in values(); a
-    // deque for the same reason. Each table position's draws by kind, plus one (0 for none).
+    // The values drawn, in the order first asked for, each after the table's in values(), and
+    // each where it was made for the same reason. Each table position's draws by kind, plus one
+    // (0 for none).
     std::uint64_t seed_;
-    std::deque<DrawnValue> drawn_;
+    std::vector<std::unique_ptr<DrawnValue>> drawn_;
     std::vector<std::size_t> drawnIndex_;
     std::uint64_t pass_ = 0;  // whose values are drawn
     std::vector<const FieldValue*> slots_;

@@ -95,29 +95,5 @@ char* FormatHead::padAround(char* start, char* end, std::size_t chars) const {
     return start;
 }
 
-char* FormatHead::finishNumber(char* body, char* end, bool negative,
-                               std::string_view prefix) const {
-    const char shownSign = negative ? '-' : sign == '-' ? '\0' : sign;
-    const std::size_t chars =
-        static_cast<std::size_t>(end - body) + prefix.size() + (shownSign != '\0' ? 1 : 0);
-    char* start = align == Align::AfterSign ? fillBefore(body, paddingFor(chars)) : body;
-    start = std::copy_backward(prefix.begin(), prefix.end(), start);
-    if (shownSign != '\0') {
-        *--start = shownSign;
-    }
-    return pad(start, end, chars);
-}
-
-char* FormatHead::fillBefore(char* end, std::size_t count) const {
-    if (fillSize == 1) {
-        end -= count;
-        std::memset(end, fill[0], count);
-        return end;
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        end = std::copy_backward(fill, fill + fillSize, end);
-    }
-    return end;
-}
 
 }  // namespace tally

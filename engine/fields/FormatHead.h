@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -67,8 +68,19 @@ struct FormatHead {
         return paddingFor(chars) == 0 ? start : padAround(start, end, chars);
     }
 
-    // Writes `count` fills ending just before `end`; returns where they start.
-    char* fillBefore(char* end, std::size_t count) const;
+    // Writes `count` fills ending just before `end`; returns where they start. Here and
+    // finishNumber() in the header, to be inlined into each kind's writer (bench/figures.md).
+    char* fillBefore(char* end, std::size_t count) const {
+        if (fillSize == 1) {
+            end -= count;
+            std::memset(end, fill[0], count);
+            return end;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            end = std::copy_backward(fill, fill + fillSize, end);
+        }
+        return end;
+    }
 
     // Copies `text`, of `chars` characters, so that it ends just before `end`, and pads it as
     // pad() does; returns where the padded text starts.
@@ -76,7 +88,18 @@ struct FormatHead {
 
     // Around a number's body, written from `body` to `end`: the fill of Align::AfterSign, the
     // `prefix` and the sign, then the padding. Returns where the text starts.
-    char* finishNumber(char* body, char* end, bool negative, std::string_view prefix) const;
+    char* finishNumber(char* body, char* end, bool negative, std::string_view prefix) const {
+        const char shownSign = negative ? '-' : sign == '-' ? '\0' : sign;
+        const std::size_t chars =
+            static_cast<std::size_t>(end - body) + prefix.size() + (shownSign != '\0' ? 1 : 0);
+        const bool afterSign = align == Align::AfterSign;
+        char* start = afterSign ? fillBefore(body, paddingFor(chars)) : body;
+        start = std::copy_backward(prefix.begin(), prefix.end(), start);
+        if (shownSign != '\0') {
+            *--start = shownSign;
+        }
+        return afterSign ? start : pad(start, end, chars);
+    }
 
     // The most bytes finishNumber() gives for the numbers in `values`, where `writeBody(end,
     // magnitude)` writes a magnitude's body as write() does and `prefix` comes before it.

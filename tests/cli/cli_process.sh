@@ -86,8 +86,8 @@ range of three numbers|-r 1-2-3 -e '^0^'|2||tallyloom-cli: -r: '1-2-3' is not a 
 range with step 0|-r 1-9/0 -e '^0^'|2||tallyloom-cli: -r: '1-9/0' is not a range: the step is at least 1
 range past 2147483647|-r 1-2147483648 -e '^0^'|2||tallyloom-cli: -r: '1-2147483648' is not a range: numbers go up to 2147483647
 -r before another option|-r 1-3 -r -n 2 -e x|2||tallyloom-cli: -r: a value is missing: -r needs a range such as 1-12
-seeded dice|--seed 42 -r 1-6 -r 1-6 -n 5 -e '^?0^ ^?1^'|0|3 5\n1 5\n2 5\n1 3\n5 1\n|
-seeded shuffle of the largest range|--seed=18446744073709551615 -r 0-2147483647 -n 2 -e '^~0:#x^ ^?0^'|0|0x3cec3046 2114065284\n0x101e5243 1122739721\n|
+seeded dice|--seed 42 -r 1-6 -r 1-6 -n 5 -e '^?0^ ^?1^'|0|3 1\n6 5\n3 2\n1 1\n5 4\n|
+seeded shuffle of the largest range|--seed=18446744073709551615 -r 0-2147483647 -n 2 -e '^~0:#x^ ^?0^'|0|0x3cec3046 786498899\n0x101e5243 1590866757\n|
 a seed and no draw|--seed 5 -r 1-3 -n 2 -e '^0^'|0|1\n2\n|
 a seed that is no number|--seed abc -e x|2||tallyloom-cli: --seed: 'abc' is not a whole number from 0 to 18446744073709551615
 a negative seed|--seed -1 -e x|2||tallyloom-cli: --seed: '-1' is not a whole number

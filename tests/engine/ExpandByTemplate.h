@@ -35,7 +35,9 @@ inline std::string expandByTemplate(std::string_view line, const CounterTable& t
     }
     FormattedValues formatted(line);
     // A line alone has no run and no pass to draw values for.
-    const auto noDraws = [](std::size_t, draws::Draw) { return std::optional<std::size_t>(); };
+    const auto noDraws = [](std::size_t, draws::Draw, bool) {
+        return std::optional<std::size_t>();
+    };
     PassTemplate resolved(line, table, ranges, "", formatted, noDraws);
     resolved.bind(slots);
     formatted.update(slots);

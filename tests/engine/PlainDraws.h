@@ -14,25 +14,19 @@ namespace plain {
 
 __extension__ typedef unsigned __int128 Wide;
 
-// SplitMix64 seeded with `key`: output n (from 0) is the (n+1)th, stepped to one at a time.
+// SplitMix64 seeded with `key`: its state after n + 1 steps of the golden gamma, mixed.
 inline std::uint64_t splitMixOutput(std::uint64_t key, std::uint64_t n) {
-    std::uint64_t state = key;
-    std::uint64_t z = 0;
-    for (std::uint64_t i = 0; i <= n; ++i) {
-        state += 0x9E3779B97F4A7C15u;
-        z = state;
-        z = (z ^ (z >> 30u)) * 0xBF58476D1CE4E5B9u;
-        z = (z ^ (z >> 27u)) * 0x94D049BB133111EBu;
-        z ^= z >> 31u;
-    }
-    return z;
+    std::uint64_t z = key + (n + 1) * 0x9E3779B97F4A7C15u;
+    z = (z ^ (z >> 30u)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27u)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31u);
 }
 
-// Lemire's method: the first word of `key` whose product with count has a low half of at least
-// 2^64 mod count gives the product's high half.
-inline std::uint64_t below(std::uint64_t count, std::uint64_t key) {
+// Lemire's method: the first of words `first`, first + 2^32, first + 2·2^32 … of `key` whose
+// product with count has a low half of at least 2^64 mod count gives the product's high half.
+inline std::uint64_t below(std::uint64_t count, std::uint64_t key, std::uint64_t first) {
     const std::uint64_t refused = (Wide{1} << 64u) % count;
-    for (std::uint64_t n = 0;; ++n) {
+    for (std::uint64_t n = first;; n += std::uint64_t{1} << 32u) {
         const Wide product = Wide{splitMixOutput(key, n)} * count;
         if (static_cast<std::uint64_t>(product) >= refused) {
             return static_cast<std::uint64_t>(product >> 64u);
@@ -77,7 +71,7 @@ inline std::int32_t drawn(std::uint64_t seed, std::uint64_t range, bool shuffle,
     const std::uint64_t key = splitMixOutput(seed, 2 * range + (shuffle ? 1 : 0));
     const std::uint64_t place =
         shuffle ? shuffled(count, splitMixOutput(key, pass / count), pass % count)
-                : below(count, splitMixOutput(key, pass));
+                : below(count, key, pass);
     return static_cast<std::int32_t>(steps.from + static_cast<std::int64_t>(place) * steps.step);
 }
 

@@ -59,21 +59,21 @@ TEST_P(Golden, SeedGivesTheseBytes) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, Golden,
     testing::Values(
-        GoldenCase{"Die", 0, {{"1", "6", 1}}, "^?0^", 10, "1\n2\n1\n5\n5\n2\n2\n5\n5\n1\n"},
+        GoldenCase{"Die", 0, {{"1", "6", 1}}, "^?0^", 10, "4\n5\n3\n4\n5\n1\n5\n2\n3\n4\n"},
         GoldenCase{"TwoDice", 42, {{"1", "6", 1}, {"1", "6", 1}}, "^?0^ ^?1^", 5,
-                   "3 5\n1 5\n2 5\n1 3\n5 1\n"},
+                   "3 1\n6 5\n3 2\n1 1\n5 4\n"},
         GoldenCase{"Stepped", 18446744073709551615u, {{"0", "20", 7}}, "^?0^", 8,
-                   "14\n7\n14\n0\n0\n0\n7\n14\n"},
+                   "7\n14\n7\n14\n7\n0\n14\n14\n"},
         GoldenCase{"TwoCyclesOfAShuffle", 7, {{"1", "10", 1}}, "^~0^", 20,
                    "3\n10\n9\n4\n7\n1\n5\n2\n8\n6\n4\n2\n6\n3\n9\n10\n7\n8\n1\n5\n"},
         GoldenCase{"ShuffleDown", 2027, {{"10", "1", -1}}, "^~0^", 10,
                    "4\n7\n8\n2\n1\n9\n10\n3\n5\n6\n"},
         GoldenCase{"LargestRange", 1, {{"0", "2147483647", 1}}, "^?0^ ^~0^", 3,
-                   "1489305978 1866218456\n1332606174 43855664\n520687651 1404433276\n"},
+                   "790680964 1866218456\n2026288756 43855664\n97188662 1404433276\n"},
         GoldenCase{"Formats", 99, {{"0", "365", 1}, {"0", "2", 1}},
                    "^?0:@2024-01-01^ ^?1:[rock,paper,scissors]^ ^~0*0.25:0w^ ^?1:R^", 3,
-                   "2024-06-13 paper 00.50 I\n2024-06-05 paper 33.50 I\n"
-                   "2024-05-26 scissors 34.00 II\n"}),
+                   "2024-07-04 scissors 00.50 II\n2024-11-18 scissors 33.50 II\n"
+                   "2024-07-31 paper 34.00 I\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The engine's draws are the plain rule's, the one the manual page gives: over counts that fill
@@ -85,9 +85,15 @@ TEST(Draws, AreThePlainRules) {
         const std::uint64_t key = draws::word(count, 3);
         const draws::Shuffle order(count, key);
         for (std::uint64_t n = 0; n < 40; ++n) {
-            ASSERT_EQ(draws::below(count, draws::word(key, n)),
-                      plain::below(count, plain::splitMixOutput(key, n)))
+            ASSERT_EQ(draws::below(count, key, n), plain::below(count, key, n))
                 << count << ", word " << n;
+            // A word refused (a product of low half 0, where any is refused) takes the one 2^32
+            // words on.
+            if ((0 - count) % count != 0) {
+                ASSERT_EQ(draws::belowAfter(count, key, n, 0),
+                          plain::below(count, key, n + (std::uint64_t{1} << 32u)))
+                    << count << ", word " << n << " refused";
+            }
             const std::uint64_t place = (n * 0x9E3779B97F4A7C15u) % count;
             ASSERT_EQ(order.at(place), plain::shuffled(count, key, place))
                 << count << ", place " << place;
