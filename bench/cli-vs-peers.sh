@@ -133,6 +133,15 @@ ratio ampm "goal <= 1.5 of ^0:07^" \
     "$cli -r 1-3000000 -n 3000000 -e ^0:@2024-01-01T00:00H\ %I%p^" \
     "$cli -r 1-3000000 -n 3000000 -e ^0:07^"
 
+# values drawn from a range and a range in a random order, beside ^0:07^ alone; and the first
+# 1,000,000 of a shuffle of 0-2147483647 beside shuf's, time and peak memory
+ratio random "goal <= 1.5 of ^0:07^" "$cli -r 1-3000000 -n 3000000 --seed 1 -e ^?0:07^" \
+    "$cli -r 1-3000000 -n 3000000 -e ^0:07^"
+ratio shuffle "goal <= 2 of ^0:07^" "$cli -r 1-3000000 -n 3000000 --seed 1 -e ^~0:07^" \
+    "$cli -r 1-3000000 -n 3000000 -e ^0:07^"
+ratio shuf "goal <= 0.1, 10x faster" "$cli -r 0-2147483647 -n 1000000 --seed 1 -e ^~0^" \
+    "shuf -i 0-2147483647 -n 1000000"
+
 # case L through a pipe, beside cat of the same bytes from the page cache
 for line in $(seq 0 99); do echo "item ^0^ of ^M0^, row ^1^ -- line $line text"; done > large.template
 "$cli" -r 1-12 -r 0-99 -n 9999 large.template > large.out
@@ -206,9 +215,15 @@ within() {  # what, template
 within "70,000 distinct decimal fields" decimals.template
 within "70,000 distinct weekdays, each as wide as its widest" weekdays.template
 within "70,000 distinct one-item lists" lists.template
+/usr/bin/time -f '%M' -o shuf.txt shuf -i 0-2147483647 -n 1000000 > /dev/null
+goal=$(awk -v tiny="$(cat tiny.txt)" 'BEGIN { printf "%.1f", tiny / 1024 + 1 }')
+shuf_peak=$(awk -v kb="$(cat shuf.txt)" 'BEGIN { printf "%.1f", kb / 1024 }')
+peak "the first 1,000,000 of a shuffle of 0-2147483647" \
+    "goal < $goal MB, a tiny run's and 1 MB; shuf took $shuf_peak MB" \
+    "$cli" -r 0-2147483647 -n 1000000 --seed 1 -e ^~0^
 # the CLI alone, its arguments expanded by the shell that runs GNU time (a script of them would
 # count the script's shell, 18.9 MB, as the CLI's own)
 for n in $(seq 20000); do printf -- '-r 1-%d ' "$n"; done > ranges.args
 # shellcheck disable=SC2046  # one argument a word
-peak "20,000 -r ranges set up" "about 570 bytes a range; no goal yet" \
+peak "20,000 -r ranges set up" "about 590 bytes a range; no goal yet" \
     "$cli" -n 1 -e ^19999^ $(< ranges.args)

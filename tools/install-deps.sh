@@ -18,7 +18,7 @@ else
         libgtest-dev libgmock-dev libbenchmark-dev
         fonts-dejavu-core fonts-liberation2 xvfb xauth xdotool xclip
         dpkg-dev desktop-file-utils appstream lintian x11-utils hyperfine mawk strace
-        acl attr time e2fsprogs python3 rpm rpmlint stress-ng
+        acl attr time e2fsprogs python3 rpm rpmlint stress-ng dieharder xxd
         at-spi2-core python3-pyatspi dbus dbus-x11 openbox imagemagick orca
     )
 fi

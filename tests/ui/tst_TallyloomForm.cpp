@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
@@ -99,6 +100,7 @@ private slots:
     void errorBoxShowsMessageAndKeepsOutput();
     void runTooLargeForMemoryIsDeclinedAndChangesNothing_data();
     void runTooLargeForMemoryIsDeclinedAndChangesNothing();
+    void eachGoDrawsAnewAndADeclinedRunCarriesItsSeed();
 
     void pasteKeepsEverythingAfterANulByte();
     void screenReaderGetsThePanesTextOnceActive();
@@ -337,6 +339,27 @@ void tst_TallyloomForm::runTooLargeForMemoryIsDeclinedAndChangesNothing() {
     QCOMPARE(f.ranges(), QStringList{QStringLiteral("1-3")});
     QCOMPARE(f.form.LoopSelect->text(), QStringLiteral("9999"));
     QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+// Each Go! draws other values; the command of a run it declines carries that Go!'s seed, so that
+// the file it writes holds what the window would have shown.
+void tst_TallyloomForm::eachGoDrawsAnewAndADeclinedRunCarriesItsSeed() {
+    Fixture f({QStringLiteral("1-1000000")}, QStringLiteral("^?0^ ^~0^"));
+    f.go(QStringLiteral("20"));
+    const QString first = f.output();
+    f.go(QStringLiteral("20"));
+    QCOMPARE(f.output().count(QLatin1Char('\n')), 20);
+    QVERIFY(f.output() != first);
+    f.form.InText->setText(QString(3000, QLatin1Char('x')) + QStringLiteral("^?0^\n"));
+    f.form.setMemoryCeiling(std::uint64_t{20} << 20u);
+    MessageRecorder recorder;
+    f.go(QStringLiteral("9999"));
+    QCOMPARE(recorder.messages.size(), 1);
+    QString message = recorder.messages.front().text;
+    message.replace(QStringLiteral(" \\\n    "), QStringLiteral(" "));  // one line
+    static const QRegularExpression seeded(
+        QStringLiteral("tallyloom-cli -r 1-1000000 -n 9999 (--crlf )?--seed [0-9]+ -o output.txt"));
+    QVERIFY2(seeded.match(message).hasMatch(), qPrintable(message));
 }
 
 void tst_TallyloomForm::pasteKeepsEverythingAfterANulByte() {
