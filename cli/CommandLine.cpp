@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLine.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <string_view>
@@ -11,10 +12,32 @@
 namespace tally {
 namespace {
 
+// `text` between quotes for a message, its control characters written as C writes them, so that
+// a value with a line break in it stays on the message's line.
+std::string quoted(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out = "'";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            out.append("\\x").append(1, kHex[byte >> 4u]).append(1, kHex[byte & 15u]);
+        } else {
+            out += c;
+        }
+    }
+    return out + "'";
+}
+
 std::optional<UsageError> addRange(Options& options, const std::string& text) {
     auto range = readRangeArgument(text);
     if (const auto* problem = std::get_if<std::string>(&range)) {
-        return UsageError{"-r: '" + text + "' is not a range: " + *problem};
+        return UsageError{"-r: " + quoted(text) + " is not a range: " + *problem};
     }
     options.run.ranges.push_back(std::move(std::get<CounterRange>(range)));
     return std::nullopt;
@@ -24,8 +47,8 @@ std::optional<UsageError> setIterations(Options& options, const std::string& tex
     // One rule with the ranges' numbers: digits alone, no leading zero.
     std::int32_t value = 0;
     if (numberProblem(text, value)) {
-        return UsageError{"-n: '" + text +
-                          "' is not a whole number from 0 to 2147483647, written in digits "
+        return UsageError{"-n: " + quoted(text) +
+                          " is not a whole number from 0 to 2147483647, written in digits "
                           "without leading zeros"};
     }
     options.run.iterations = value;
@@ -33,9 +56,6 @@ std::optional<UsageError> setIterations(Options& options, const std::string& tex
 }
 
 std::optional<UsageError> setSeed(Options& options, const std::string& text) {
-    if (options.seed) {
-        return UsageError{"--seed: only one seed can be given"};
-    }
     std::uint64_t seed = 0;
     const char* const end = text.data() + text.size();
     // Digits alone, no sign and no leading zero, as for -n.
@@ -43,8 +63,8 @@ std::optional<UsageError> setSeed(Options& options, const std::string& text) {
                         (text.size() == 1 || text.front() != '0');
     const auto [stop, error] = std::from_chars(text.data(), end, seed);
     if (!digits || error != std::errc() || stop != end) {
-        return UsageError{"--seed: '" + text +
-                          "' is not a whole number from 0 to 18446744073709551615, written in "
+        return UsageError{"--seed: " + quoted(text) +
+                          " is not a whole number from 0 to 18446744073709551615, written in "
                           "digits without leading zeros"};
     }
     options.seed = seed;
@@ -62,9 +82,6 @@ std::optional<UsageError> addLine(Options& options, const std::string& text) {
 std::optional<UsageError> setOutput(Options& options, const std::string& text) {
     if (text.empty()) {
         return UsageError{"-o: the output file name is empty"};
-    }
-    if (!options.outputFile.empty()) {
-        return UsageError{"-o: only one output file can be given"};
     }
     options.outputFile = text;
     return std::nullopt;
@@ -150,6 +167,7 @@ std::span<const OptionRow> commandLineOptions() { return kOptions; }
 std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string>& arguments) {
     Options options;
     std::vector<std::string> files;
+    std::vector<const OptionRow*> given;  // the options that take one value, once given
     bool onlyFiles = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -165,7 +183,15 @@ std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string
         auto [name, value] = splitAttached(argument);
         const OptionRow* option = optionNamed(name);
         if (option == nullptr || (option->value.empty() && value)) {
-            return UsageError{"unknown option '" + argument + "'"};
+            return UsageError{"unknown option " + quoted(argument)};
+        }
+        // One rule for every option but those that repeat: a second is an error, never a
+        // silent choice of one of them.
+        if (!option->repeats) {
+            if (std::find(given.begin(), given.end(), option) != given.end()) {
+                return UsageError{name + ": may be given only once"};
+            }
+            given.push_back(option);
         }
         if (!option->value.empty() && !value) {
             if (i + 1 == arguments.size() || takesNoRange(*option, arguments[i + 1])) {
@@ -179,6 +205,11 @@ std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string
     }
     if (files.size() > 1) {
         return UsageError{"only one template file can be given"};
+    }
+    // An empty name is no file, where it would read standard input: `tallyloom-cli "$T"` with
+    // an empty T must not wait there silently.
+    if (!files.empty() && files.front().empty()) {
+        return UsageError{"the template file name is empty"};
     }
     if (!files.empty() && options.lines) {
         return UsageError{"give the template with -e or in a file, not both"};

@@ -54,7 +54,7 @@ std::string bash() {
            "    case $prev in\n"
            "        " +
            files +
-           ") COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n"
+           ") mapfile -t COMPREPLY < <(compgen -f -- \"$cur\"); return ;;\n"
            "        " +
            others +
            ") COMPREPLY=(); return ;;\n"
@@ -64,7 +64,7 @@ std::string bash() {
            options +
            "' -- \"$cur\"))\n"
            "    else\n"
-           "        COMPREPLY=($(compgen -f -- \"$cur\"))\n"
+           "        mapfile -t COMPREPLY < <(compgen -f -- \"$cur\")\n"
            "    fi\n"
            "}\n"
            "complete -o filenames -F _tallyloom_cli tallyloom-cli\n";

@@ -80,8 +80,10 @@ std::variant<std::string, Failure> readTemplate(const Options& options) {
     std::FILE* file = openForReading(options.templateFile);
     if (file == nullptr) {
         // A name that leads nowhere is a usage error; a folder or a closed stream cannot be read.
-        return Failure{errno == EISDIR || errno == EBADF ? kFailed : kUsage,
-                       "cannot read " + shown + ": " + std::strerror(errno)};
+        const bool unreadable = errno == EISDIR || errno == EBADF;
+        return Failure{unreadable ? kFailed : kUsage,
+                       (unreadable ? "cannot read " : "cannot open ") + shown + ": " +
+                           std::strerror(errno)};
     }
     auto text = readAll(file, shown);
     std::fclose(file);

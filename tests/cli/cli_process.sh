@@ -60,10 +60,14 @@ bad count|-n x -e a|2||tallyloom-cli: -n: 'x' is not a whole number from 0 to 21
 count too large|-n 2147483648 -e a|2||tallyloom-cli: -n: '2147483648' is not a whole number
 negative count|-n -1 -e a|2||tallyloom-cli: -n: '-1' is not a whole number
 count with a leading zero|-n 01 -e a|2||tallyloom-cli: -n: '01' is not a whole number
-a second -o|-e x -o first -o second|2||tallyloom-cli: -o: only one output file can be given
+a second -o|-e x -o first -o second|2||tallyloom-cli: -o: may be given only once
+a second -n|-n 2 --iterations 3 -e x|2||tallyloom-cli: --iterations: may be given only once
+a second switch|--crlf --crlf -e x|2||tallyloom-cli: --crlf: may be given only once
+an empty template name|''|2||tallyloom-cli: the template file name is empty
+a line break in a value|-r $'1-2\n' -e x|2||tallyloom-cli: -r: '1-2\n' is not a range
 a switch with a value|--crlf=yes -e x|2||tallyloom-cli: unknown option '--crlf=yes'
 missing value|-r|2||tallyloom-cli: -r: a value is missing
-missing file|no-such-template|2||tallyloom-cli: cannot read 'no-such-template': No such file or directory
+missing file|no-such-template|2||tallyloom-cli: cannot open 'no-such-template': No such file or directory
 both -e and a file|-e a template|2||tallyloom-cli: give the template with -e or in a file, not both
 a range that is no number|-r x-5 -n 3 -e 'v=^0^' -e end|2||tallyloom-cli: -r: 'x-5' is not a range
 version|--version|0|tallyloom-cli @VERSION@\n|
@@ -94,7 +98,7 @@ a negative seed|--seed -1 -e x|2||tallyloom-cli: --seed: '-1' is not a whole num
 a seed with a fraction|--seed 1.5 -e x|2||tallyloom-cli: --seed: '1.5' is not a whole number
 an empty seed|--seed '' -e x|2||tallyloom-cli: --seed: '' is not a whole number
 a seed past 64 bits|--seed 18446744073709551616 -e x|2||tallyloom-cli: --seed: '18446744073709551616' is not a whole number
-a second seed|--seed 1 --seed 1 -e x|2||tallyloom-cli: --seed: only one seed can be given
+a second seed|--seed 1 --seed 1 -e x|2||tallyloom-cli: --seed: may be given only once
 TABLE
 )
 # The same for what only a POSIX system has: closed streams, /dev/full, /dev/stdout.
@@ -153,6 +157,8 @@ if [[ ${SYSTEM:-linux} == linux ]]; then
     check "bash completes -o with a file" "[[ \$(complete_words tallyloom-cli -o templ) == template.txt ]]"
     check "bash completes no file for -n" "[[ -z \$(complete_words tallyloom-cli -n templ) ]]"
     check "bash completes the template file" "[[ \$(complete_words tallyloom-cli -r 1-3 te) == template.txt ]]"
+    touch "$work/completing/my rows.txt"
+    check "bash completes a name with a blank whole" "[[ \$(complete_words tallyloom-cli -o my) == 'my rows.txt' ]]"
 fi
 
 if [[ ${SYSTEM:-linux} == windows ]]; then
