@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The raw stream of drawn values fed to dieharder: two ranges «0-65535», each pass their draws
-# ^?0^ and ^?1^ as four hex digits each, made into 32 bits of binary by xxd. Not part of
-# `make test`: a whole run takes tens of minutes. With no tests named, every test (-a).
+# The raw stream of drawn values fed to dieharder: sixteen ranges «0-65535», each pass their
+# draws ^?0^ … ^?15^ as four hex digits each, made into 32 bytes of binary by xxd: the 2^31 − 1
+# passes a run may make give 64 GiB, more than every test takes (two ranges a pass ran out at
+# 8 GiB). Not part of `make test`: a whole run takes the best part of an hour. With no tests
+# named, every test (-a).
 # Usage: random-quality.sh CLI [SEED [DIEHARDER_TEST_NUMBER...]]
 set -euo pipefail
 
@@ -12,8 +14,12 @@ shift $(($# < 2 ? $# : 2))
 tests=("$@")
 # The most passes a run makes; a run that dieharder stops early ends by SIGPIPE.
 stream() {
-    "$cli" --seed "$seed" -r 0-65535 -r 0-65535 -n 2147483647 -e '^?0:04x^^?1:04x^' |
-        xxd -r -p
+    local ranges=() fields=
+    for range in $(seq 0 15); do
+        ranges+=(-r 0-65535)
+        fields+="^?$range:04x^"
+    done
+    "$cli" --seed "$seed" "${ranges[@]}" -n 2147483647 -e "$fields" | xxd -r -p
 }
 if [[ ${#tests[@]} -eq 0 ]]; then
     stream | dieharder -g 200 -a
