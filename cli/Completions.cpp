@@ -13,7 +13,7 @@ namespace {
 using tally::OptionRow;
 
 // A value the shell completes with file names.
-bool namesAFile(const OptionRow& row) { return row.value == "FILE"; }
+bool namesAFile(const OptionRow& row) { return row.value == tally::ValueKind::File; }
 
 std::string names(const OptionRow& row, std::string_view separator) {
     std::string text;
@@ -43,7 +43,7 @@ std::string bash() {
     std::string others;
     for (const OptionRow& row : tally::commandLineOptions()) {
         options += (options.empty() ? "" : " ") + names(row, " ");
-        if (!row.value.empty()) {
+        if (row.value != tally::ValueKind::None) {
             std::string& list = namesAFile(row) ? files : others;
             list += (list.empty() ? "" : "|") + names(row, "|");
         }
@@ -75,8 +75,9 @@ std::string zsh() {
     for (const OptionRow& row : tally::commandLineOptions()) {
         const std::string help = "[" + std::string(firstClause(row)) + "]";
         const std::string value =
-            row.value.empty() ? ""
-                              : ":" + std::string(row.value) + (namesAFile(row) ? ":_files" : ":");
+            row.value == tally::ValueKind::None
+                ? ""
+                : ":" + std::string(row.metavariable) + (namesAFile(row) ? ":_files" : ":");
         const std::string argument = help + value;
         if (row.shortName == '\0') {
             text += "    " + quoted("--" + std::string(row.longName) + argument) + " \\\n";
@@ -97,7 +98,7 @@ std::string fish() {
             text += std::string(" -s ") + row.shortName;
         }
         text += " -l " + std::string(row.longName);
-        if (!row.value.empty()) {
+        if (row.value != tally::ValueKind::None) {
             text += namesAFile(row) ? " -r -F" : " -x";
         }
         text += " -d " + quoted(firstClause(row)) + "\n";

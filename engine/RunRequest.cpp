@@ -14,22 +14,4 @@ std::vector<CounterRange> entryRanges(const std::vector<std::string>& entries) {
     return ranges;
 }
 
-std::vector<std::string> commandLineOf(const RunRequest& request, std::string_view templateFile,
-                                       std::string_view outputFile, bool withSeed) {
-    std::vector<std::string> words{"tallyloom-cli"};
-    for (const CounterRange& range : request.ranges) {
-        words.push_back("-r " + range.text());
-    }
-    words.push_back("-n " + integerText(request.iterations));
-    if (request.lineBreak == "\r\n") {
-        words.emplace_back("--crlf");
-    }
-    if (withSeed) {
-        words.push_back("--seed " + std::to_string(request.seed));
-    }
-    words.push_back("-o " + std::string(outputFile));
-    words.emplace_back(templateFile);
-    return words;
-}
-
 }  // namespace tally

@@ -28,10 +28,4 @@ struct RunRequest {
 // The window's ranges: its range list entries as they stand.
 std::vector<CounterRange> entryRanges(const std::vector<std::string>& entries);
 
-// The tallyloom-cli command that makes the same run, with the template read from `templateFile`
-// and the output written to `outputFile`: its program name, then its options, each with its
-// value after a blank, then the file. `withSeed` spells the seed, for a run that draws values.
-std::vector<std::string> commandLineOf(const RunRequest& request, std::string_view templateFile,
-                                       std::string_view outputFile, bool withSeed = false);
-
 }  // namespace tally

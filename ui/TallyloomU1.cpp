@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
+#include "CommandLine.h"
 #include "Controls.h"
 #include "DefaultErrorHandler.h"
 #include "EditFormU1.h"

@@ -9,6 +9,22 @@
 namespace tally {
 namespace {
 
+// The command that makes a run the window declines: every range whole, its step where it has
+// one, and the line break where it is not the command line's own.
+TEST(CommandLineOf, SpellsEveryPartOfTheRequest) {
+    const RunRequest request{
+        {CounterRange{"1", "12", 1}, CounterRange{"9", "0", -3}}, "ignored", 250, "\r\n"};
+    EXPECT_EQ(commandLineOf(request, "t.txt", "o.txt"),
+              (std::vector<std::string>{"tallyloom-cli", "-r 1-12", "-r 9-0/3", "-n 250", "--crlf",
+                                        "-o o.txt", "t.txt"}));
+    // A run that draws values carries its seed, so that the command draws the same ones.
+    RunRequest drawing = request;
+    drawing.seed = 18446744073709551615u;
+    EXPECT_EQ(commandLineOf(drawing, "t.txt", "o.txt", true),
+              (std::vector<std::string>{"tallyloom-cli", "-r 1-12", "-r 9-0/3", "-n 250", "--crlf",
+                                        "--seed 18446744073709551615", "-o o.txt", "t.txt"}));
+}
+
 // The command the window offers for a run it declines, read back by the command line, asks for
 // the same run: the engine spells the options the command line's table reads.
 TEST(CommandLineOf, IsReadBackAsTheSameRequest) {

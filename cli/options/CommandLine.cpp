@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <iterator>
 #include <string_view>
 
 #include "Files.h"
+#include "IntegerText.h"
 #include "fields/FieldKind.h"
 
 namespace tally {
@@ -34,92 +36,120 @@ std::string quoted(std::string_view text) {
     return out + "'";
 }
 
-std::optional<UsageError> addRange(Options& options, const std::string& text) {
-    auto range = readRangeArgument(text);
-    if (const auto* problem = std::get_if<std::string>(&range)) {
-        return UsageError{"-r: " + quoted(text) + " is not a range: " + *problem};
-    }
-    options.run.ranges.push_back(std::move(std::get<CounterRange>(range)));
-    return std::nullopt;
-}
-
-std::optional<UsageError> setIterations(Options& options, const std::string& text) {
-    // One rule with the ranges' numbers: digits alone, no leading zero.
-    std::int32_t value = 0;
-    if (numberProblem(text, value)) {
-        return UsageError{"-n: " + quoted(text) +
-                          " is not a whole number from 0 to 2147483647, written in digits "
-                          "without leading zeros"};
-    }
-    options.run.iterations = value;
-    return std::nullopt;
-}
-
-std::optional<UsageError> setSeed(Options& options, const std::string& text) {
-    std::uint64_t seed = 0;
-    const char* const end = text.data() + text.size();
-    // Digits alone, no sign and no leading zero, as for -n.
-    const bool digits = !text.empty() && text.front() >= '0' && text.front() <= '9' &&
-                        (text.size() == 1 || text.front() != '0');
-    const auto [stop, error] = std::from_chars(text.data(), end, seed);
-    if (!digits || error != std::errc() || stop != end) {
-        return UsageError{"--seed: " + quoted(text) +
-                          " is not a whole number from 0 to 18446744073709551615, written in "
-                          "digits without leading zeros"};
-    }
-    options.seed = seed;
-    return std::nullopt;
-}
-
-std::optional<UsageError> addLine(Options& options, const std::string& text) {
-    if (!options.lines) {
-        options.lines.emplace();
-    }
-    options.lines->push_back(text);
-    return std::nullopt;
-}
-
-std::optional<UsageError> setOutput(Options& options, const std::string& text) {
-    if (text.empty()) {
-        return UsageError{"-o: the output file name is empty"};
-    }
-    options.outputFile = text;
-    return std::nullopt;
-}
-
-std::optional<UsageError> setCrlf(Options& options, const std::string& /*text*/) {
-    options.run.lineBreak = "\r\n";
-    return std::nullopt;
-}
-
-std::optional<UsageError> askHelp(Options& options, const std::string& /*text*/) {
-    options.action = Options::Action::Help;
-    return std::nullopt;
-}
-
-std::optional<UsageError> askVersion(Options& options, const std::string& /*text*/) {
-    options.action = Options::Action::Version;
-    return std::nullopt;
-}
-
-const OptionRow kOptions[] = {
-    {'r', "range", "FROM-TO[/STEP]", true, addRange,
+// Each option's row: its names, its value and its help.
+constexpr OptionRow kOptions[] = {
+    {OptionId::Range, 'r', "range", ValueKind::Range, "FROM-TO[/STEP]", true, true,
      "a range, counting from FROM to TO by STEP (default 1), down where FROM is above TO; the "
      "first is ^0^, the next ^1^, and so on"},
-    {'n', "iterations", "N", false, setIterations,
+    {OptionId::Iterations, 'n', "iterations", ValueKind::Count, "N", false, true,
      "the number of passes, 0 to 2147483647 (default 1)"},
-    {'e', "line", "LINE", true, addLine,
+    {OptionId::Line, 'e', "line", ValueKind::Line, "LINE", true, true,
      "a template line; may be repeated. Without -e the template is read from TEMPLATE_FILE, or "
      "from standard input"},
-    {'o', "output", "FILE", false, setOutput,
+    {OptionId::Output, 'o', "output", ValueKind::File, "FILE", false, true,
      "write FILE, replacing it only once the run has finished (- is standard output)"},
-    {'\0', "crlf", "", false, setCrlf, "end lines with CR LF instead of LF"},
-    {'\0', "seed", "N", false, setSeed,
+    {OptionId::Crlf, '\0', "crlf", ValueKind::None, "", false, true,
+     "end lines with CR LF instead of LF"},
+    {OptionId::Seed, '\0', "seed", ValueKind::Seed, "N", false, true,
      "draw the values of ^?0^ and ^~0^ from seed N, 0 to 18446744073709551615; the same seed "
      "gives the same output on every system (default: a fresh seed each run)"},
-    {'h', "help", "", false, askHelp, "show this text"},
-    {'\0', "version", "", false, askVersion, "show the version"},
+    {OptionId::Help, 'h', "help", ValueKind::None, "", false, false, "show this text"},
+    {OptionId::Version, '\0', "version", ValueKind::None, "", false, false, "show the version"},
 };
+
+const OptionRow& rowOf(OptionId id) {
+    return *std::find_if(std::begin(kOptions), std::end(kOptions),
+                         [&](const OptionRow& row) { return row.id == id; });
+}
+
+// How messages and commands spell an option: its short name where it has one.
+std::string spelled(const OptionRow& row) {
+    return row.shortName != '\0' ? std::string("-") + row.shortName
+                                  : "--" + std::string(row.longName);
+}
+
+// A value read by its kind.
+using Value = std::variant<std::monostate, std::int32_t, std::uint64_t, CounterRange, std::string>;
+
+// `text` read as a value of `kind`, or why it is none.
+std::variant<Value, std::string> valueOf(ValueKind kind, const std::string& text) {
+    switch (kind) {
+        case ValueKind::None:
+            return Value{};
+        case ValueKind::Count: {
+            // One rule with the ranges' numbers: digits alone, no leading zero.
+            std::int32_t count = 0;
+            if (numberProblem(text, count)) {
+                return quoted(text) +
+                       " is not a whole number from 0 to 2147483647, written in digits "
+                       "without leading zeros";
+            }
+            return Value{count};
+        }
+        case ValueKind::Seed: {
+            std::uint64_t seed = 0;
+            const char* const end = text.data() + text.size();
+            // Digits alone, no sign and no leading zero, as for a count.
+            const bool digits = !text.empty() && text.front() >= '0' && text.front() <= '9' &&
+                                (text.size() == 1 || text.front() != '0');
+            const auto [stop, error] = std::from_chars(text.data(), end, seed);
+            if (!digits || error != std::errc() || stop != end) {
+                return quoted(text) +
+                       " is not a whole number from 0 to 18446744073709551615, written in digits "
+                       "without leading zeros";
+            }
+            return Value{seed};
+        }
+        case ValueKind::Range: {
+            auto range = readRangeArgument(text);
+            if (const auto* problem = std::get_if<std::string>(&range)) {
+                return quoted(text) + " is not a range: " + *problem;
+            }
+            return Value{std::move(std::get<CounterRange>(range))};
+        }
+        case ValueKind::File:
+            if (text.empty()) {
+                return std::string("the file name is empty");
+            }
+            return Value{text};
+        case ValueKind::Line:
+            return Value{text};
+    }
+    return Value{};
+}
+
+// What option `id` does with its value.
+void apply(Options& options, OptionId id, Value& value) {
+    switch (id) {
+        case OptionId::Range:
+            options.run.ranges.push_back(std::move(std::get<CounterRange>(value)));
+            break;
+        case OptionId::Iterations:
+            options.run.iterations = std::get<std::int32_t>(value);
+            break;
+        case OptionId::Line:
+            if (!options.lines) {
+                options.lines.emplace();
+            }
+            options.lines->push_back(std::move(std::get<std::string>(value)));
+            break;
+        case OptionId::Output:
+            options.outputFile = std::move(std::get<std::string>(value));
+            break;
+        case OptionId::Crlf:
+            options.run.lineBreak = "\r\n";
+            break;
+        case OptionId::Seed:
+            options.seed.emplace(std::get<std::uint64_t>(value));
+            break;
+        case OptionId::Help:
+            options.action = Options::Action::Help;
+            break;
+        case OptionId::Version:
+            options.action = Options::Action::Version;
+            break;
+    }
+}
 
 // The row of `name`, "-x" or "--name"; nothing where no option has it.
 const OptionRow* optionNamed(std::string_view name) {
@@ -133,16 +163,14 @@ const OptionRow* optionNamed(std::string_view name) {
     return nullptr;
 }
 
-bool isRangeOption(const OptionRow& row) { return row.set == addRange; }
-
 // A range never starts with a letter or a second hyphen, so `-r -n 2` lacks its range.
 bool takesNoRange(const OptionRow& row, std::string_view next) {
-    return isRangeOption(row) && next.size() > 1 && next.front() == '-' &&
+    return row.value == ValueKind::Range && next.size() > 1 && next.front() == '-' &&
            (std::isalpha(static_cast<unsigned char>(next[1])) != 0 || next[1] == '-');
 }
 
 std::string valueHint(const OptionRow& row, const std::string& name) {
-    return isRangeOption(row) ? ": " + name + " needs a range such as 1-12" : "";
+    return row.value == ValueKind::Range ? ": " + name + " needs a range such as 1-12" : "";
 }
 
 // Splits «--name=value» and «-xvalue» into the option's name and its value.
@@ -182,7 +210,7 @@ std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string
         }
         auto [name, value] = splitAttached(argument);
         const OptionRow* option = optionNamed(name);
-        if (option == nullptr || (option->value.empty() && value)) {
+        if (option == nullptr || (option->value == ValueKind::None && value)) {
             return UsageError{"unknown option " + quoted(argument)};
         }
         // One rule for every option but those that repeat: a second is an error, never a
@@ -193,15 +221,17 @@ std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string
             }
             given.push_back(option);
         }
-        if (!option->value.empty() && !value) {
+        if (option->value != ValueKind::None && !value) {
             if (i + 1 == arguments.size() || takesNoRange(*option, arguments[i + 1])) {
                 return UsageError{name + ": a value is missing" + valueHint(*option, name)};
             }
             value = arguments[++i];
         }
-        if (auto error = option->set(options, value.value_or(std::string()))) {
-            return *error;
+        auto read = valueOf(option->value, value.value_or(std::string()));
+        if (const auto* problem = std::get_if<std::string>(&read)) {
+            return UsageError{spelled(*option) + ": " + *problem};
         }
+        apply(options, option->id, std::get<Value>(read));
     }
     if (files.size() > 1) {
         return UsageError{"only one template file can be given"};
@@ -251,8 +281,8 @@ std::string optionLines() {
         std::string head =
             row.shortName != '\0' ? std::string("  -") + row.shortName + ", " : "      ";
         head.append("--").append(row.longName);
-        if (!row.value.empty()) {
-            head.append(" ").append(row.value);
+        if (row.value != ValueKind::None) {
+            head.append(" ").append(row.metavariable);
         }
         lines += helpLines(head, row.help);
     }
@@ -260,6 +290,21 @@ std::string optionLines() {
 }
 
 // The formats, a kind a line: its example, then its help.
+// The usage line: each option of a run as it is spelled, "..." after one that repeats.
+std::string usageLine() {
+    std::string line = "Usage: tallyloom-cli";
+    for (const OptionRow& row : kOptions) {
+        if (row.inUsage) {
+            line.append(" [").append(spelled(row));
+            if (row.value != ValueKind::None) {
+                line.append(" ").append(row.metavariable);
+            }
+            line.append(row.repeats ? "]..." : "]");
+        }
+    }
+    return line + " [TEMPLATE_FILE | -]\n";
+}
+
 std::string formatLines() {
     std::string lines;
     for (const KindRow* row : fieldKinds()) {
@@ -271,8 +316,7 @@ std::string formatLines() {
 }  // namespace
 
 std::string usageText() {
-    return "Usage: tallyloom-cli [-r FROM-TO[/STEP]]... [-n N] [-e LINE]... [-o FILE] [--crlf] "
-           "[--seed N] [TEMPLATE_FILE | -]\n"
+    return usageLine() +
            "Writes the template once per iteration, every field replaced by its counter's "
            "value.\n\n" +
            optionLines() + R"(
@@ -292,6 +336,27 @@ caret there: ^0:[a^b]^ is the field ^0:[a^, then b] and a caret that opens no fi
 
 Exit status: 0 on success, 1 when the run or the writing fails, 2 for a usage error.
 )";
+}
+
+std::vector<std::string> commandLineOf(const RunRequest& request, std::string_view templateFile,
+                                       std::string_view outputFile, bool withSeed) {
+    const auto option = [](OptionId id, std::string_view value) {
+        return spelled(rowOf(id)) + (value.empty() ? "" : " ") + std::string(value);
+    };
+    std::vector<std::string> words{"tallyloom-cli"};
+    for (const CounterRange& range : request.ranges) {
+        words.push_back(option(OptionId::Range, range.text()));
+    }
+    words.push_back(option(OptionId::Iterations, integerText(request.iterations)));
+    if (request.lineBreak == "\r\n") {
+        words.push_back(option(OptionId::Crlf, {}));
+    }
+    if (withSeed) {
+        words.push_back(option(OptionId::Seed, std::to_string(request.seed)));
+    }
+    words.push_back(option(OptionId::Output, outputFile));
+    words.emplace_back(templateFile);
+    return words;
 }
 
 }  // namespace tally
