@@ -9,7 +9,7 @@
 
 #include "Files.h"
 #include "IntegerText.h"
-#include "fields/FieldKind.h"
+#include "FieldKind.h"
 
 namespace tally {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ParsedField.h"
-#include "fields/FieldKind.h"
+#include "FieldKind.h"
 
 namespace tally {
 namespace {

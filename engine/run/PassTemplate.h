@@ -14,7 +14,7 @@
 #include "FieldValue.h"
 #include "FormattedValues.h"
 #include "PaddedText.h"
-#include "RandomDraws.h"
+#include "Draw.h"
 #include "ValueRange.h"
 
 namespace tally {

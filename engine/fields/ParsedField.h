@@ -9,10 +9,10 @@
 
 #include "FieldArithmetic.h"
 #include "FieldValue.h"
-#include "RandomDraws.h"
+#include "Draw.h"
 #include "ValueRange.h"
-#include "fields/FieldKind.h"
-#include "fields/SharedKinds.h"
+#include "FieldKind.h"
+#include "SharedKinds.h"
 
 namespace tally {
 

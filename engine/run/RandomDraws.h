@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "Draw.h"
+
 namespace tally {
 
 // The random values of a run as a function of its seed, a range's number and a pass alone, so
@@ -26,9 +28,6 @@ constexpr std::uint64_t mix(std::uint64_t z) {
 constexpr std::uint64_t word(std::uint64_t key, std::uint64_t n) {
     return mix(key + (n + 1) * kGolden);
 }
-
-// The kinds of draw: a value anew each pass, or the range in a random order.
-enum class Draw : std::uint8_t { None, Random, Shuffled };
 
 // The key of range `range`'s draws of `draw` in a run of `seed`.
 constexpr std::uint64_t rangeKey(std::uint64_t seed, std::uint64_t range, Draw draw) {

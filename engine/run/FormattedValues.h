@@ -12,8 +12,8 @@
 #include "FieldValue.h"
 #include "IndexTable.h"
 #include "ParsedField.h"
-#include "fields/KindArena.h"
-#include "fields/SharedKinds.h"
+#include "KindArena.h"
+#include "SharedKinds.h"
 
 namespace tally {
 
