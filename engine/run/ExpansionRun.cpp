@@ -87,11 +87,14 @@ std::uint64_t ExpansionRun::measure() {
 
 template <bool InPlace, class MakePass>
 void ExpansionRun::eachPass(std::int32_t passes, MakePass makePass) {
-    for (std::int32_t pass = 0; pass < passes; ++pass) {
-        formatted_.update<InPlace>(counters_.values());
-        makePass();
-        counters_.advance<InPlace>();
-    }
+    const auto loop = [&]<bool Draws>() {
+        for (std::int32_t pass = 0; pass < passes; ++pass) {
+            formatted_.update<InPlace>(counters_.values());
+            makePass();
+            counters_.advance<InPlace, Draws>();
+        }
+    };
+    counters_.draws() ? loop.template operator()<true>() : loop.template operator()<false>();
 }
 
 void ExpansionRun::bindTemplate() {

@@ -55,8 +55,8 @@ private:
     // whether passes may go in blocks.
     void bindTemplate();
     // Makes `passes` passes by `makePass`, each from the values as they are, the counters
-    // stepped after it: the one loop over passes. Without `InPlace`, every text is written
-    // whole.
+    // stepped (and values drawn) after it: the one loop over passes. Without `InPlace`, every
+    // text is written whole.
     template <bool InPlace, class MakePass>
     void eachPass(std::int32_t passes, MakePass makePass);
     // The passes with every in-place path: in blocks where they start, else a chunk at a time.

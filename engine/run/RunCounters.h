@@ -48,14 +48,16 @@ public:
     // whichever way it counts, and another value's its own; none where a value is no number.
     std::vector<ValueRange> valueRanges() const;
 
-    // Steps every counter once, wrapping each to its start after its end, and draws the next
-    // pass's values; without `InPlace`, writing each counter's text anew.
-    template <bool InPlace = true>
+    // Steps every counter once, wrapping each to its start after its end, and with `Draws`
+    // draws the next pass's values, as a run that draws() must; without `InPlace`, writing each
+    // counter's text anew. The caller chooses `Draws` once for many passes: asked each pass,
+    // whether there are draws cost 3 instructions a pass of a run with none.
+    template <bool InPlace = true, bool Draws = false>
     void advance() {
         for (Counter& counter : counters_) {
             counter.step<InPlace>();
         }
-        if (!drawn_.empty()) {
+        if constexpr (Draws) {
             drawFor(pass_ + 1, InPlace);
         }
     }
