@@ -30,10 +30,11 @@ struct ParsedField {
 
     bool derived() const { return kind != nullptr; }
 
-    // Whether the name draws from its range, ?N or ~N, and the name of the value it draws
-    // from, N; a name that draws nothing is its own value's.
+    // Whether the name draws from its range, ?N or ~N with N digits alone, and the name of
+    // the value it draws from, N; any other name is its own value's ("?" names an entry "?").
     draws::Draw draw() const {
-        return name.empty()          ? draws::Draw::None
+        const bool drawn = name.size() > 1 && counterNameSize(name) == name.size();
+        return !drawn                ? draws::Draw::None
                : name.front() == '?' ? draws::Draw::Random
                : name.front() == '~' ? draws::Draw::Shuffled
                                      : draws::Draw::None;

@@ -31,6 +31,14 @@ CounterTable rangesThreeToNineAndZeroToNinetyNine() {
     return table;
 }
 
+// Entries whose names start as a draw's do, «?» and «~x», beside range 0 «2-9» at 4.
+CounterTable entriesNamedLikeDraws() {
+    CounterTable table = rangeTwoToNineAtFour();
+    table.assign("?", "q");
+    table.assign("~x", "w");
+    return table;
+}
+
 struct LineCase {
     const char* name;
     std::string_view line;
@@ -80,7 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"EmptyFormat", "^0:^", "4"}, LineCase{"InvalidFormat", "[^0:3z^]", "[]"},
         LineCase{"UnknownNameWithFormat", "[^q:03^]", "[]"},
         LineCase{"NameWithColonIsNotFound", "[^1:03^]", "[]"},
-        LineCase{"FormatAfterEscape", "^^^0:03^", "^004"}),
+        LineCase{"FormatAfterEscape", "^^^0:03^", "^004"},
+        // A line alone has no run to draw for: ?0 shows nothing, and a name that is no draw's
+        // (? or ~ before other than digits) is an entry's name as it stands.
+        LineCase{"NamesThatDrawNothing", "^?^ ^~x^ [^?0^][^~0:03^]", "q w [][]",
+                 entriesNamedLikeDraws}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(

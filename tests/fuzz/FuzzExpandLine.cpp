@@ -12,6 +12,7 @@
 #include "CounterTable.h"
 #include "ExpandByTemplate.h"
 #include "ExpandLine.h"
+#include "FieldArithmetic.h"
 #include "FieldExplainer.h"
 #include "FieldScanner.h"
 
@@ -30,8 +31,14 @@ CounterTable tableFrom(std::string_view& data) {
         }
         const std::string_view entry = data.substr(0, end);
         const auto equals = entry.find('=');
-        table.assign(entry.substr(0, equals),
-                     equals == std::string_view::npos ? "" : entry.substr(equals + 1));
+        const std::string_view name = entry.substr(0, equals);
+        // No table of a run has an entry named as a draw, ?0 or ~0: a line alone shows such an
+        // entry (as the property check's plain rule uses it), where a run draws.
+        const bool drawn = name.size() > 1 && (name.front() == '?' || name.front() == '~') &&
+                           counterNameSize(name) == name.size();
+        if (!drawn) {
+            table.assign(name, equals == std::string_view::npos ? "" : entry.substr(equals + 1));
+        }
         data.remove_prefix(end + 1);
     }
     return table;
