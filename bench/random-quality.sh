@@ -21,10 +21,11 @@ stream() {
     done
     "$cli" --seed "$seed" "${ranges[@]}" -n 2147483647 -e "$fields" | xxd -r -p
 }
+# dieharder stops reading when it has its numbers: the stream then ends by SIGPIPE, as it should.
 if [[ ${#tests[@]} -eq 0 ]]; then
-    stream | dieharder -g 200 -a
+    { stream || true; } | dieharder -g 200 -a
 else
     for test in "${tests[@]}"; do
-        stream | dieharder -g 200 -d "$test"
+        { stream || true; } | dieharder -g 200 -d "$test"
     done
 fi
