@@ -60,14 +60,16 @@ TEST(Lookup, FirstMatchWins) {
     table.assign("a=c", "2");
     EXPECT_EQ(table.entries(), (Entries{"a=b=1", "a=c=2"}));
     EXPECT_EQ(table.lookup("A"), "b=1");
-    // Still the first once the table has grown past its first room.
+    // Still the first once the table has grown past its first room. (The names are appended to,
+    // as a literal added to a temporary string makes GCC 12 warn of an overlap, -Wrestrict.)
+    const auto nameOf = [](int n) { return std::string("x").append(std::to_string(n)); };
     for (int n = 0; n < 100; ++n) {
-        table.assign("x" + std::to_string(n), "1");
+        table.assign(nameOf(n), "1");
     }
     EXPECT_EQ(table.lookup("A"), "b=1");
     EXPECT_EQ(table.lookup("X99"), "1");
     for (int n = 0; n < 100; ++n) {
-        table.assign("x" + std::to_string(n), "");
+        table.assign(nameOf(n), "");
     }
     table.assign("a", "");
     EXPECT_EQ(table.entries(), (Entries{"a=c=2"}));
