@@ -8,7 +8,6 @@ namespace tally {
 DrawnValue::DrawnValue(draws::Draw draw, std::uint64_t seed, std::size_t range,
                        const SteppedRange& steps)
     : draw_(draw),
-      range_(range),
       steps_(steps),
       count_(steps.count()),
       key_(draws::rangeKey(seed, range, draw)),

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 
 #include "FieldValue.h"
@@ -25,8 +24,6 @@ public:
     DrawnValue(const DrawnValue&) = delete;
     DrawnValue& operator=(const DrawnValue&) = delete;
 
-    draws::Draw draw() const { return draw_; }
-    std::size_t range() const { return range_; }
     const FieldValue& value() const { return current_; }
 
     // Shows the value of pass `pass` (from 0): its number, and its text where a field shows
@@ -70,7 +67,6 @@ private:
     void writeText(std::int32_t number);
 
     draws::Draw draw_;
-    std::size_t range_;
     SteppedRange steps_;
     std::uint64_t count_;  // of the range's values
     std::uint64_t key_;
