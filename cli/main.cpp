@@ -81,9 +81,9 @@ std::variant<std::string, Failure> readTemplate(const Options& options) {
     if (file == nullptr) {
         // A name that leads nowhere is a usage error; a folder or a closed stream cannot be read.
         const bool unreadable = errno == EISDIR || errno == EBADF;
-        return Failure{unreadable ? kFailed : kUsage,
-                       (unreadable ? "cannot read " : "cannot open ") + shown + ": " +
-                           std::strerror(errno)};
+        return Failure{
+            unreadable ? kFailed : kUsage,
+            (unreadable ? "cannot read " : "cannot open ") + shown + ": " + std::strerror(errno)};
     }
     auto text = readAll(file, shown);
     std::fclose(file);

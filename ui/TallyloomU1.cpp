@@ -241,7 +241,8 @@ QString TTallyloomForm::cliCommand(const tally::RunRequest& request, bool draws)
     constexpr qsizetype kWidth = 64;
     QString command;
     QString line;
-    for (const std::string& word : tally::commandLineOf(request, "template.txt", "output.txt", draws)) {
+    for (const std::string& word :
+         tally::commandLineOf(request, "template.txt", "output.txt", draws)) {
         const QString option = QString::fromStdString(word);
         if (line.isEmpty()) {
             line = option;
@@ -257,8 +258,11 @@ QString TTallyloomForm::cliCommand(const tally::RunRequest& request, bool draws)
 
 void TTallyloomForm::Button2Click() {
     // Each Go! draws other values; the declined run's command carries its seed.
-    const tally::RunRequest request{tally::entryRanges(rangeEntries()), InText->utf8Text(),
-                                    LoopSelect->value(), tally::systemLineBreak(), true,
+    const tally::RunRequest request{tally::entryRanges(rangeEntries()),
+                                    InText->utf8Text(),
+                                    LoopSelect->value(),
+                                    tally::systemLineBreak(),
+                                    true,
                                     tally::freshSeed()};
     tally::ExpansionRun run(CounterTable, request);
     // The exact size, counted once: a run is declined only where its real output would not

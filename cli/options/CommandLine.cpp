@@ -7,9 +7,9 @@
 #include <iterator>
 #include <string_view>
 
+#include "FieldKind.h"
 #include "Files.h"
 #include "IntegerText.h"
-#include "FieldKind.h"
 
 namespace tally {
 namespace {
@@ -65,7 +65,7 @@ const OptionRow& rowOf(OptionId id) {
 // How messages and commands spell an option: its short name where it has one.
 std::string spelled(const OptionRow& row) {
     return row.shortName != '\0' ? std::string("-") + row.shortName
-                                  : "--" + std::string(row.longName);
+                                 : "--" + std::string(row.longName);
 }
 
 // A value read by its kind.

@@ -251,11 +251,10 @@ std::string FieldExplainer::describe(std::string_view field) const {
     // value moves by no stride.
     const ValueRange values = valuesOf(parsed.valueName());
     const bool moves = !values.empty() && values.low != values.high;
-    const std::optional<std::int64_t> stride = drawn   ? std::optional<std::int64_t>()
-                                               : !moves ? std::optional<std::int64_t>(0)
-                                               : parsed.arithmetic
-                                                   ? parsed.arithmetic->stride()
-                                                   : std::optional<std::int64_t>(1);
+    const std::optional<std::int64_t> stride = drawn               ? std::optional<std::int64_t>()
+                                               : !moves            ? std::optional<std::int64_t>(0)
+                                               : parsed.arithmetic ? parsed.arithmetic->stride()
+                                                                   : std::optional<std::int64_t>(1);
     const auto whatItShows = [&] {
         return stride ? parsed.kind->describeMoving(*stride) : parsed.kind->describe();
     };

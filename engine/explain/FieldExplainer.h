@@ -67,8 +67,8 @@ private:
     std::vector<std::string> preview(std::string_view field) const;
 
     std::vector<CounterRange> ranges_;
-    CounterTable table_;  // as a run starts
-    std::vector<ValueRange> reaches_;  // the numbers each table position holds in a run
+    CounterTable table_;                 // as a run starts
+    std::vector<ValueRange> reaches_;    // the numbers each table position holds in a run
     std::vector<std::uint64_t> counts_;  // how many values a counter there goes through, or 0
     // A template repeats its fields: each text's answer, worked out once, for the latest
     // kMostAnswers texts at most.

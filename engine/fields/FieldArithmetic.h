@@ -14,9 +14,10 @@ namespace tally {
 
 // The arithmetic of a computed field, «^-0+10^» or «^0*5+100:05^»: the text before the format is
 //     [-] NAME { OP NUMBER }
-// with NAME an optional S or M (either case), ? or ~, and decimal digits, OP one of + - * / %, and NUMBER
-// decimal digits with no sign and no leading zero, at most 2147483647. * / % bind before + -,
-// each level left to right; / rounds down and % takes the divisor's sign. Exact in 64 bits.
+// with NAME an optional S or M (either case), ? or ~, and decimal digits, OP one of + - * / %,
+// and NUMBER decimal digits with no sign and no leading zero, at most 2147483647. * / % bind
+// before + -, each level left to right; / rounds down and % takes the divisor's sign. Exact in
+// 64 bits.
 // A NUMBER may have a fraction, "." and 1 to 9 digits, in a field of * + - alone: such a field
 // is worked out in whole numbers of places(), the most of any term.
 class FieldArithmetic {

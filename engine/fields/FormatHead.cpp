@@ -95,5 +95,4 @@ char* FormatHead::padAround(char* start, char* end, std::size_t chars) const {
     return start;
 }
 
-
 }  // namespace tally

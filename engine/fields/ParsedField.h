@@ -7,12 +7,12 @@
 #include <optional>
 #include <string_view>
 
-#include "FieldArithmetic.h"
-#include "FieldValue.h"
 #include "Draw.h"
-#include "ValueRange.h"
+#include "FieldArithmetic.h"
 #include "FieldKind.h"
+#include "FieldValue.h"
 #include "SharedKinds.h"
+#include "ValueRange.h"
 
 namespace tally {
 

@@ -11,8 +11,8 @@
 #include "FieldArithmetic.h"
 #include "FieldValue.h"
 #include "IndexTable.h"
-#include "ParsedField.h"
 #include "KindArena.h"
+#include "ParsedField.h"
 #include "SharedKinds.h"
 
 namespace tally {
@@ -99,7 +99,7 @@ private:
         std::uint32_t entry = 0;
         std::uint32_t program = kNotComputed;  // in programs_, or kSumOnly
         std::uint32_t bound = 0;               // the bytes of its room
-        bool showsNumber = false;  // in its text, which may change in place
+        bool showsNumber = false;              // in its text, which may change in place
         // Whether its value is drawn, which jumps anywhere each pass: its text is written anew
         // each pass, as a change in place would seldom do, and so it never counts as showing
         // its number.

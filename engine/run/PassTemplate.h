@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "ChunkedOutput.h"
+#include "Draw.h"
 #include "FieldValue.h"
 #include "FormattedValues.h"
 #include "PaddedText.h"
-#include "Draw.h"
 #include "ValueRange.h"
 
 namespace tally {

@@ -40,8 +40,7 @@ __extension__ typedef unsigned __int128 Wide;
 inline constexpr std::uint64_t kWordsApart = std::uint64_t{1} << 32u;
 
 // below() past the first word, whose product with count was `product`.
-std::uint64_t belowAfter(std::uint64_t count, std::uint64_t key, std::uint64_t first,
-                         Wide product);
+std::uint64_t belowAfter(std::uint64_t count, std::uint64_t key, std::uint64_t first, Wide product);
 
 // A number below `count` (1 to 2^32), each as likely, from words `first`, first + kWordsApart,
 // first + 2·kWordsApart … of `key`: the high half of word × count, from the first word whose

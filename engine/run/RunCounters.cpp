@@ -11,8 +11,7 @@
 
 namespace tally {
 
-RunCounters::RunCounters(CounterTable& table, std::vector<CounterRange> ranges,
-                         std::uint64_t seed)
+RunCounters::RunCounters(CounterTable& table, std::vector<CounterRange> ranges, std::uint64_t seed)
     : table_(table), ranges_(std::move(ranges)), seed_(seed) {
     table_.clear();
     counterPlaces_ = buildCounters(table_, ranges_);
@@ -62,9 +61,9 @@ void RunCounters::restart() {
 std::optional<std::size_t> RunCounters::drawnAt(std::size_t position, draws::Draw draw,
                                                 bool asText) {
     // The counters stand in the order of their table positions.
-    const auto counter = std::lower_bound(
-        counters_.begin(), counters_.end(), position,
-        [](const Counter& c, std::size_t slot) { return c.slot() < slot; });
+    const auto counter =
+        std::lower_bound(counters_.begin(), counters_.end(), position,
+                         [](const Counter& c, std::size_t slot) { return c.slot() < slot; });
     if (counter == counters_.end() || counter->slot() != position) {
         return std::nullopt;
     }

@@ -104,8 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "^0*3599:@2024-03-31T22:59:59S %A %H:%M:%S^|^0:*>16@2024-01-01T11:00H %p %I^|"
                  "^-0:@2024-01-01T00:30:00M %B %p %M %S^|^0:@2024-01-31T12:00m %d %H^]",
                  {0, 1, 2, 3, 4, 5, 96, 1440}},
-        EdgeCase{
-            "DateFarOff", "[^0*100000:@5000-01-01^|^-0*2000000:@2000-01-01w %d^]", {0, 2, 30}},
+        EdgeCase{"DateFarOff", "[^0*100000:@5000-01-01^|^-0*2000000:@2000-01-01w %d^]", {0, 2, 30}},
         // Drawn values jump anywhere in the range on every pass, across every change of width.
         EdgeCase{"Drawn",
                  "[^?0^|^~0^|^?0:03^|^-~0:>4^|^?0*3:#x^|^~0/2:a^|^?0:R^|^~0*0.25:0w^|^?0^]",

@@ -76,8 +76,8 @@ private:
     }
 
     std::string field() {
-        static constexpr std::string_view kNames[] = {"0",  "0",  "0",  "-0", "S0",
-                                                      "M0", "1",  "?0", "~0", "-?1"};
+        static constexpr std::string_view kNames[] = {"0",  "0", "0",  "-0", "S0",
+                                                      "M0", "1", "?0", "~0", "-?1"};
         std::string text(oneOf(kNames));
         if (pick_(5) == 0) {
             static constexpr std::string_view kDecimals[] = {

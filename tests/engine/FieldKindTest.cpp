@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
-#include "ParsedField.h"
 #include "FieldKind.h"
+#include "ParsedField.h"
 
 namespace tally {
 namespace {

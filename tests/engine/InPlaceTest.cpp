@@ -65,23 +65,17 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"DownWrapAtABlocksEnd", {{"1999", "1000", -1}}, "^0^", 5000},
         BlockCase{"UpToTheLargest", {{"2147460000", "2147483647", 1}}, "^0^", 30000},
         BlockCase{"AcrossZero", {{"-20000", "20000", 1}}, "^0^", 40001},
-        BlockCase{"CountersInStep",
-                  {{"1", "50000", 1}, {"1001", "60000", 1}},
-                  "^0^,^1^,^0^",
-                  30000},
+        BlockCase{
+            "CountersInStep", {{"1", "50000", 1}, {"1001", "60000", 1}}, "^0^,^1^,^0^", 30000},
         // The same last digits, but one counter still below zero.
-        BlockCase{"NegativeCounterInStep",
-                  {{"1", "50000", 1}, {"-28999", "50000", 1}},
-                  "^0^,^1^",
-                  40000},
+        BlockCase{
+            "NegativeCounterInStep", {{"1", "50000", 1}, {"-28999", "50000", 1}}, "^0^,^1^", 40000},
         BlockCase{"CountersOutOfStep", {{"1", "50000", 1}, {"5", "60000", 1}}, "^0^,^1^", 30000},
         BlockCase{"CountersOfTwoSteps", {{"1", "50000", 1}, {"1", "90000", 2}}, "^0^,^1^", 30000},
         // Two steps whose counters meet at the same last digits: a block of one would show the
         // other's values wrong.
-        BlockCase{"TwoStepsAtTheSameDigits",
-                  {{"0", "50000", 1}, {"0", "90000", 2}},
-                  "^0^,^1^",
-                  30000},
+        BlockCase{
+            "TwoStepsAtTheSameDigits", {{"0", "50000", 1}, {"0", "90000", 2}}, "^0^,^1^", 30000},
         // A counter no field shows is taken past a block at once, wrapping to its own spelling.
         BlockCase{"CounterNoFieldShows",
                   {{"1", "40000", 1}, {"007", "9", 1}, {"-5", "20", 3}},

@@ -60,18 +60,37 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, Golden,
     testing::Values(
         GoldenCase{"Die", 0, {{"1", "6", 1}}, "^?0^", 10, "4\n5\n3\n4\n5\n1\n5\n2\n3\n4\n"},
-        GoldenCase{"TwoDice", 42, {{"1", "6", 1}, {"1", "6", 1}}, "^?0^ ^?1^", 5,
+        GoldenCase{"TwoDice",
+                   42,
+                   {{"1", "6", 1}, {"1", "6", 1}},
+                   "^?0^ ^?1^",
+                   5,
                    "3 1\n6 5\n3 2\n1 1\n5 4\n"},
-        GoldenCase{"Stepped", 18446744073709551615u, {{"0", "20", 7}}, "^?0^", 8,
+        GoldenCase{"Stepped",
+                   18446744073709551615u,
+                   {{"0", "20", 7}},
+                   "^?0^",
+                   8,
                    "7\n14\n7\n14\n7\n0\n14\n14\n"},
-        GoldenCase{"TwoCyclesOfAShuffle", 7, {{"1", "10", 1}}, "^~0^", 20,
+        GoldenCase{"TwoCyclesOfAShuffle",
+                   7,
+                   {{"1", "10", 1}},
+                   "^~0^",
+                   20,
                    "3\n10\n9\n4\n7\n1\n5\n2\n8\n6\n4\n2\n6\n3\n9\n10\n7\n8\n1\n5\n"},
-        GoldenCase{"ShuffleDown", 2027, {{"10", "1", -1}}, "^~0^", 10,
-                   "4\n7\n8\n2\n1\n9\n10\n3\n5\n6\n"},
-        GoldenCase{"LargestRange", 1, {{"0", "2147483647", 1}}, "^?0^ ^~0^", 3,
+        GoldenCase{
+            "ShuffleDown", 2027, {{"10", "1", -1}}, "^~0^", 10, "4\n7\n8\n2\n1\n9\n10\n3\n5\n6\n"},
+        GoldenCase{"LargestRange",
+                   1,
+                   {{"0", "2147483647", 1}},
+                   "^?0^ ^~0^",
+                   3,
                    "790680964 1866218456\n2026288756 43855664\n97188662 1404433276\n"},
-        GoldenCase{"Formats", 99, {{"0", "365", 1}, {"0", "2", 1}},
-                   "^?0:@2024-01-01^ ^?1:[rock,paper,scissors]^ ^~0*0.25:0w^ ^?1:R^", 3,
+        GoldenCase{"Formats",
+                   99,
+                   {{"0", "365", 1}, {"0", "2", 1}},
+                   "^?0:@2024-01-01^ ^?1:[rock,paper,scissors]^ ^~0*0.25:0w^ ^?1:R^",
+                   3,
                    "2024-07-04 scissors 00.50 II\n2024-11-18 scissors 33.50 II\n"
                    "2024-07-31 paper 34.00 I\n"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -79,8 +98,20 @@ INSTANTIATE_TEST_SUITE_P(
 // The engine's draws are the plain rule's, the one the manual page gives: over counts that fill
 // their bits, just miss them, and the largest.
 TEST(Draws, AreThePlainRules) {
-    const std::uint64_t counts[] = {1, 2, 3, 4, 5, 6, 7, 16, 17, 1000, 65536, 65537,
-                                    (std::uint64_t{1} << 32) - 5, std::uint64_t{1} << 32};
+    const std::uint64_t counts[] = {1,
+                                    2,
+                                    3,
+                                    4,
+                                    5,
+                                    6,
+                                    7,
+                                    16,
+                                    17,
+                                    1000,
+                                    65536,
+                                    65537,
+                                    (std::uint64_t{1} << 32) - 5,
+                                    std::uint64_t{1} << 32};
     for (const std::uint64_t count : counts) {
         const std::uint64_t key = draws::word(count, 3);
         const draws::Shuffle order(count, key);
@@ -171,9 +202,8 @@ class Orders : public testing::TestWithParam<OrderCase> {};
 
 TEST_P(Orders, EachCycleIsAPermutationOfItsOwn) {
     const auto cycles = 5;
-    const std::vector<std::int64_t> numbers = numbersOf(
-        runOf({GetParam().range}, "^~0^", static_cast<std::int32_t>(cycles * GetParam().values),
-              3));
+    const std::vector<std::int64_t> numbers = numbersOf(runOf(
+        {GetParam().range}, "^~0^", static_cast<std::int32_t>(cycles * GetParam().values), 3));
     std::vector<std::int64_t> expected;
     const SteppedRange steps{std::stoi(GetParam().range.from), std::stoi(GetParam().range.to),
                              GetParam().range.step};
@@ -209,8 +239,8 @@ INSTANTIATE_TEST_SUITE_P(Ranges, Orders,
 // the run has and however many passes it makes.
 TEST(Draws, DependOnTheSeedTheRangeAndThePassAlone) {
     const std::string alone = runOf({{"1", "100", 1}, {"0", "9", 1}}, "^?1^ ^~1^", 50, 11);
-    const std::string among =
-        runOf({{"1", "100", 1}, {"0", "9", 1}, {"5", "7", 1}}, "^0^ ^?1^ x^?2^ ^~1^ ^?1:03^", 80, 11);
+    const std::string among = runOf({{"1", "100", 1}, {"0", "9", 1}, {"5", "7", 1}},
+                                    "^0^ ^?1^ x^?2^ ^~1^ ^?1:03^", 80, 11);
     const std::vector<std::string_view> lines = splitLines(among);
     std::string columns;
     for (std::size_t pass = 0; pass < 50; ++pass) {
