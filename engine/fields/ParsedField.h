@@ -16,6 +16,16 @@
 
 namespace tally {
 
+// Whether the field name `name` draws from its range: ?N or ~N with N digits alone; none for any
+// other name ("?" names an entry "?").
+inline draws::Draw drawOf(std::string_view name) {
+    const bool drawn = name.size() > 1 && counterNameSize(name) == name.size();
+    return !drawn                ? draws::Draw::None
+           : name.front() == '?' ? draws::Draw::Random
+           : name.front() == '~' ? draws::Draw::Shuffled
+                                 : draws::Draw::None;
+}
+
 // A field's text split at its first ":": before it, a computed field's arithmetic and name, or a
 // plain name as it stands, either of which may draw from a range (?N, ~N); after it, a format of
 // one of the kinds. A field whose format belongs
@@ -30,15 +40,9 @@ struct ParsedField {
 
     bool derived() const { return kind != nullptr; }
 
-    // Whether the name draws from its range, ?N or ~N with N digits alone, and the name of
-    // the value it draws from, N; any other name is its own value's ("?" names an entry "?").
-    draws::Draw draw() const {
-        const bool drawn = name.size() > 1 && counterNameSize(name) == name.size();
-        return !drawn                ? draws::Draw::None
-               : name.front() == '?' ? draws::Draw::Random
-               : name.front() == '~' ? draws::Draw::Shuffled
-                                     : draws::Draw::None;
-    }
+    // Whether the name draws from its range (drawOf()), and the name of the value it draws
+    // from, N; any other name is its own value's.
+    draws::Draw draw() const { return drawOf(name); }
     std::string_view valueName() const {
         return draw() == draws::Draw::None ? name : name.substr(1);
     }

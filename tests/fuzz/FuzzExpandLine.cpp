@@ -12,9 +12,9 @@
 #include "CounterTable.h"
 #include "ExpandByTemplate.h"
 #include "ExpandLine.h"
-#include "FieldArithmetic.h"
 #include "FieldExplainer.h"
 #include "FieldScanner.h"
+#include "ParsedField.h"
 
 namespace {
 
@@ -34,9 +34,7 @@ CounterTable tableFrom(std::string_view& data) {
         const std::string_view name = entry.substr(0, equals);
         // No table of a run has an entry named as a draw, ?0 or ~0: a line alone shows such an
         // entry (as the property check's plain rule uses it), where a run draws.
-        const bool drawn = name.size() > 1 && (name.front() == '?' || name.front() == '~') &&
-                           counterNameSize(name) == name.size();
-        if (!drawn) {
+        if (drawOf(name) == draws::Draw::None) {
             table.assign(name, equals == std::string_view::npos ? "" : entry.substr(equals + 1));
         }
         data.remove_prefix(end + 1);
