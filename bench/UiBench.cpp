@@ -9,9 +9,11 @@
 #include <Qsci/qsciglobal.h>
 #include <Qsci/qsciscintilla.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -135,8 +137,9 @@ void printFillCost() {
     std::printf("pane fill: %.1f bytes a line beyond the text\n", grown / kLines - 1);
 }
 
-// The longest the window is kept from its events by `change` and the marking it starts: the
-// change itself, then each turn of the event loop until the marks are done.
+// The longest the window is kept from its events by `change` and what it starts: the change
+// itself, then each turn of the event loop until the marks are done, and for 0.1 s after, in
+// which a screen reader asks what it asks after a change.
 template <class Change>
 double longestFreeze(TMemo& pane, Change change) {
     const FieldMarks& marks = *pane.findChild<FieldMarks*>();
@@ -145,7 +148,14 @@ double longestFreeze(TMemo& pane, Change change) {
     change();
     pane.viewport()->repaint();
     double longest = seconds(timer);
-    while (marks.marking()) {
+    do {
+        timer.restart();
+        QCoreApplication::processEvents();
+        longest = std::max(longest, seconds(timer));
+    } while (marks.marking());
+    QElapsedTimer after;
+    after.start();
+    while (after.elapsed() < 100) {
         timer.restart();
         QCoreApplication::processEvents();
         longest = std::max(longest, seconds(timer));
@@ -169,45 +179,116 @@ void printMillionLines(TTallyloomForm& form) {
         "1,000,000 lines of distinct fields (%zu MB): longest freeze with the text set %.3f s, a "
         "range added %.3f s, a range removed %.3f s (goal <= 0.1 s)\n",
         lines.size() >> 20, shown, added, removed);
-    // Pasted and deleted twice, beside a text of as many bytes and lines without a caret.
-    std::string plain = lines;
-    std::replace(plain.begin(), plain.end(), '^', '_');
-    double pasted[2] = {};
-    double cleared[2] = {};
-    for (const std::string* text : {&plain, &lines, &lines}) {
-        const std::size_t which = text == &plain ? 0 : 1;
-        QApplication::clipboard()->setText(QString::fromStdString(*text));
-        pane.setUtf8Text({});
-        pasted[which] = longestFreeze(pane, [&] { pane.paste(); });
-        cleared[which] = longestFreeze(pane, [&] {
-            pane.call(TMemo::SCI_SELECTALL);
-            pane.call(TMemo::SCI_CLEAR);
-        });
-    }
-    std::printf(
-        "pasted into the Input pane: longest freeze %.3f s (%.3f s without carets); all of it "
-        "deleted %.3f s (%.3f s); after two pastes and deletes the process holds %.0f MB\n",
-        pasted[1], pasted[0], cleared[1], cleared[0],
-        static_cast<double>(residentMemory()) / (1024.0 * 1024.0));
-    // The editor alone, with no marks and no accessibility of ours: what a paste costs anyway.
+}
+
+// The editor alone, with no marks and no accessibility: what a paste of `text` costs anyway.
+double barePaste(const std::string& text, QSize size) {
     QsciScintilla bare;
     bare.setUtf8(true);
-    bare.resize(pane.size());
+    bare.SendScintilla(QsciScintilla::SCI_SETMODEVENTMASK, 0UL);
+    bare.resize(size);
     bare.show();
-    QApplication::clipboard()->setText(QString::fromStdString(lines));
+    QApplication::clipboard()->setText(QString::fromStdString(text));
     QElapsedTimer timer;
     timer.start();
     bare.paste();
     bare.viewport()->repaint();
-    const double barePaste = seconds(timer);
-    timer.restart();
-    bare.SendScintilla(QsciScintilla::SCI_SELECTALL);
-    bare.SendScintilla(QsciScintilla::SCI_CLEAR);
-    bare.viewport()->repaint();
+    return seconds(timer);
+}
+
+double megabytesHeld() { return static_cast<double>(residentMemory()) / (1024.0 * 1024.0); }
+
+// The longest of `count` freezes, each from one press of `key` in `widget`. The press is not
+// marked as the user's own: Qt's screen reader bridge would hold such a press for the reader
+// to see first and deliver it later, after the freeze was measured.
+double longestKeyFreeze(TMemo& pane, QWidget& widget, int key, Qt::KeyboardModifiers modifiers,
+                        int count = 1) {
+    const QString text = modifiers == Qt::NoModifier && key >= Qt::Key_A && key <= Qt::Key_Z
+                             ? QString(QChar(key - Qt::Key_A + 'a'))
+                             : QString();
+    double longest = 0;
+    for (int press = 0; press < count; ++press) {
+        longest = std::max(longest, longestFreeze(pane, [&] {
+                               QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+                               QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+                               QApplication::sendEvent(&widget, &down);
+                               QApplication::sendEvent(&widget, &up);
+                           }));
+    }
+    return longest;
+}
+
+// The text the window was tried with: range «1-100» and 1,000,000 lines of two fields each
+// (32 MB), pasted, then each operation on it as a user does it, by the keyboard. Run by
+// bench/window-million-lines.sh on an X server with a screen reader's listeners, and offscreen.
+void printMillionLineOperations() {
+    TTallyloomForm form;
+    form.ListBox1->addItem(QStringLiteral("1-100"));
+    form.show();
+    form.activateWindow();
+    if (!QTest::qWaitForWindowExposed(&form)) {
+        return;
+    }
+    if (!QTest::qWaitForWindowActive(&form)) {
+        std::printf("1,000,000 lines: the window could not be made active\n");
+        return;
+    }
+    std::string lines;
+    for (int line = 0; line < 1'000'000; ++line) {
+        lines += "row " + std::to_string(line) + " ^0+" + std::to_string(line) + "^ ^0*" +
+                 std::to_string(line % 97) + ":0w^\n";
+    }
+    TMemo& pane = *form.InText;
+    pane.setFocus();
+    const double idle = megabytesHeld();
+    QApplication::clipboard()->setText(QString::fromStdString(lines));
+    const double pasted = longestFreeze(pane, [&] { pane.paste(); });
+    const double afterPaste = megabytesHeld();
+    struct Row {
+        const char* name;
+        double seconds;
+    };
+    std::vector<Row> rows{{"paste", pasted}, {"paste into a plain editor pane", barePaste(lines, pane.size())}};
+    const auto keysAt = [&](const char* name, std::intptr_t position) {
+        pane.call(TMemo::SCI_GOTOPOS, static_cast<std::uintptr_t>(position));
+        rows.push_back({name, longestKeyFreeze(pane, pane, Qt::Key_X, Qt::NoModifier, 20)});
+    };
+    keysAt("key at the start", 0);
+    keysAt("key in the middle", pane.call(TMemo::SCI_GETLENGTH) / 2);
+    keysAt("key at the end", pane.call(TMemo::SCI_GETLENGTH));
+    rows.push_back({"Enter at the end", longestKeyFreeze(pane, pane, Qt::Key_Return, {}, 5)});
+    rows.push_back({"select all", longestKeyFreeze(pane, pane, Qt::Key_A, Qt::ControlModifier)});
+    rows.push_back({"delete all", longestKeyFreeze(pane, pane, Qt::Key_Delete, {})});
+    const double afterDelete = megabytesHeld();
+    rows.push_back({"undo", longestKeyFreeze(pane, pane, Qt::Key_Z, Qt::ControlModifier)});
+    rows.push_back({"redo", longestKeyFreeze(pane, pane, Qt::Key_Y, Qt::ControlModifier)});
+    rows.push_back({"undo again", longestKeyFreeze(pane, pane, Qt::Key_Z, Qt::ControlModifier)});
+    QListWidget& list = *form.ListBox1;
+    rows.push_back({"range added", longestFreeze(pane, [&] { list.addItem("1-7"); })});
+    rows.push_back({"range edited", longestFreeze(pane, [&] { list.item(1)->setText("2-9"); })});
+    rows.push_back({"range removed", longestFreeze(pane, [&] { delete list.takeItem(1); })});
+    list.setFocus();
+    double focus = 0;
+    for (int move = 0; move < 8; ++move) {  // once round every control
+        QWidget& focused = QApplication::focusWidget() != nullptr ? *QApplication::focusWidget() : form;
+        focus = std::max(focus, longestKeyFreeze(pane, focused, Qt::Key_Tab, Qt::NoModifier));
+    }
+    rows.push_back({"focus moved (worst of the 8 controls)", focus});
+    std::printf("1,000,000 lines, %zu MB, %s; longest freeze of each operation (goal <= 0.1 s):\n",
+                lines.size() >> 20, QAccessible::isActive() ? "a screen reader listening" : "no screen reader");
+    for (const Row& row : rows) {
+        std::printf("  %-40s %.3f s\n", row.name, row.seconds);
+    }
+    // Undo's share of what is held after the delete: the same, with the undo history gone.
+    pane.call(TMemo::SCI_SELECTALL);
+    pane.call(TMemo::SCI_CLEAR);
+    const double deletedAgain = megabytesHeld();
+    pane.call(TMemo::SCI_EMPTYUNDOBUFFER);
     std::printf(
-        "the same paste into a plain editor pane %.3f s, the Input pane's %.2fx of it (goal <= "
-        "1.5x); all of it deleted %.3f s\n",
-        barePaste, pasted[1] / barePaste, seconds(timer));
+        "memory: idle %.0f MB, after the paste %.0f MB, after deleting it all %.0f MB (goal <= "
+        "idle + 2x the text, %.0f MB); deleted again %.0f MB, then %.0f MB without undo\n",
+        idle, afterPaste, afterDelete, idle + 2.0 * static_cast<double>(lines.size()) / (1 << 20),
+        deletedAgain, megabytesHeld());
 }
 
 // The share of a core the process takes over two seconds in which nothing happens, with `line`
@@ -243,10 +324,16 @@ void printIdleLongLine(TTallyloomForm& form) {
 }
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     TApplication application(argc, argv);
     if (QCoreApplication::arguments().contains(QStringLiteral("--fill-cost"))) {
         printFillCost();
+        return 0;
+    }
+    if (QCoreApplication::arguments().contains(QStringLiteral("--million-lines"))) {
+        printMillionLineOperations();
         return 0;
     }
     std::printf("build %s, Qt %s, QScintilla %s\n", TALLYLOOM_BUILD_TYPE, qVersion(),
@@ -313,5 +400,7 @@ int main(int argc, char** argv) {
                 seconds(timer) * 1e3);
     printMillionLines(form);
     printIdleLongLine(form);
+    form.hide();
+    printMillionLineOperations();
     return 0;
 }
