@@ -21,8 +21,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 #include <vector>
 
+#include "Allocation.h"
 #include "BenchCase.h"
 #include "CounterTable.h"
 #include "ExpansionRun.h"
@@ -240,15 +242,19 @@ void printMillionLineOperations() {
     }
     TMemo& pane = *form.InText;
     pane.setFocus();
-    const double idle = megabytesHeld();
-    QApplication::clipboard()->setText(QString::fromStdString(lines));
-    const double pasted = longestFreeze(pane, [&] { pane.paste(); });
-    const double afterPaste = megabytesHeld();
     struct Row {
         const char* name;
         double seconds;
     };
-    std::vector<Row> rows{{"paste", pasted}, {"paste into a plain editor pane", barePaste(lines, pane.size())}};
+    std::vector<Row> rows;
+    const double idle = megabytesHeld();
+    QApplication::clipboard()->setText(QString::fromStdString(lines));
+    rows.push_back({"paste", longestFreeze(pane, [&] { pane.paste(); })});
+    // What the process holds is the window's alone: the bench's copies of the text go.
+    const std::size_t textBytes = lines.size();
+    const std::string bareLines = std::exchange(lines, {});
+    QApplication::clipboard()->clear();
+    const double afterPaste = megabytesHeld();
     const auto keysAt = [&](const char* name, std::intptr_t position) {
         pane.call(TMemo::SCI_GOTOPOS, static_cast<std::uintptr_t>(position));
         rows.push_back({name, longestKeyFreeze(pane, pane, Qt::Key_X, Qt::NoModifier, 20)});
@@ -275,20 +281,23 @@ void printMillionLineOperations() {
     }
     rows.push_back({"focus moved (worst of the 8 controls)", focus});
     std::printf("1,000,000 lines, %zu MB, %s; longest freeze of each operation (goal <= 0.1 s):\n",
-                lines.size() >> 20, QAccessible::isActive() ? "a screen reader listening" : "no screen reader");
+                textBytes >> 20, QAccessible::isActive() ? "a screen reader listening" : "no screen reader");
     for (const Row& row : rows) {
         std::printf("  %-40s %.3f s\n", row.name, row.seconds);
     }
-    // Undo's share of what is held after the delete: the same, with the undo history gone.
+    // Undo's share of what is held after a delete: what emptying it gives back.
     pane.call(TMemo::SCI_SELECTALL);
     pane.call(TMemo::SCI_CLEAR);
+    pane.settleEdit();
     const double deletedAgain = megabytesHeld();
     pane.call(TMemo::SCI_EMPTYUNDOBUFFER);
+    returnFreedMemory();
     std::printf(
         "memory: idle %.0f MB, after the paste %.0f MB, after deleting it all %.0f MB (goal <= "
-        "idle + 2x the text, %.0f MB); deleted again %.0f MB, then %.0f MB without undo\n",
-        idle, afterPaste, afterDelete, idle + 2.0 * static_cast<double>(lines.size()) / (1 << 20),
-        deletedAgain, megabytesHeld());
+        "idle + 2x the text, %.0f MB); undo held %.0f MB of what was held after a delete\n",
+        idle, afterPaste, afterDelete, idle + 2.0 * static_cast<double>(textBytes) / (1 << 20),
+        deletedAgain - megabytesHeld());
+    std::printf("  %-40s %.3f s\n", "paste into a plain editor pane", barePaste(bareLines, pane.size()));
 }
 
 // The share of a core the process takes over two seconds in which nothing happens, with `line`

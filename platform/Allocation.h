@@ -28,6 +28,11 @@ private:
 // nullptr when memory is short; blocks are freed with std::free.
 void* allocateBlock(std::size_t bytes) noexcept;
 
+// Gives the system back the pages that freed blocks leave empty in the C heap, which keeps them
+// otherwise: after a text of 30 MB was pasted and deleted, the window held 73 MB more than
+// before it, for good.
+void returnFreedMemory() noexcept;
+
 // Offers the whole huge pages inside [begin, begin + bytes) to the system. Only a hint.
 void adviseHugePages(void* begin, std::size_t bytes) noexcept;
 

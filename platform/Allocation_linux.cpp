@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -47,6 +48,8 @@ void* allocateBlock(std::size_t bytes) noexcept {
     }
     return std::malloc(bytes == 0 ? 1 : bytes);
 }
+
+void returnFreedMemory() noexcept { malloc_trim(0); }
 
 void adviseHugePages(void* begin, std::size_t bytes) noexcept {
     const auto start = reinterpret_cast<std::uintptr_t>(begin);

@@ -40,14 +40,11 @@ FieldMarks::FieldMarks(TMemo& pane)
       explainer_({}) {
     pane_.call(TMemo::SCI_INDICSETSTYLE, kIndicator, TMemo::INDIC_SQUIGGLE);
     pane_.call(TMemo::SCI_INDICSETFORE, kIndicator, 0x0000FF);  // red, as 0xBBGGRR
-    // Edits tell which lines they touched; the pane may already send more for a screen reader.
-    pane_.call(TMemo::SCI_SETMODEVENTMASK,
-               static_cast<std::uintptr_t>(pane_.call(TMemo::SCI_GETMODEVENTMASK) |
-                                           TMemo::SC_MOD_INSERTTEXT | TMemo::SC_MOD_DELETETEXT));
     pane_.call(TMemo::SCI_SETMOUSEDWELLTIME, kMouseRestMs);
-    connect(&pane_, &TMemo::SCN_MODIFIED, this,
-            [this](int position, int modification, const char*, int, int linesAdded, int, int, int,
-                   int, int) { edited(position, modification, linesAdded); });
+    connect(&pane_, &TMemo::edited, this,
+            [this](std::intptr_t position, std::intptr_t, std::intptr_t linesAdded) {
+                edited(position, linesAdded);
+            });
     connect(&pane_, &TMemo::documentShown, this, [this] { markAll(); });
     nextSlice_.setSingleShot(true);
     nextSlice_.setInterval(0);
@@ -55,6 +52,7 @@ FieldMarks::FieldMarks(TMemo& pane)
     // Scrolled to lines that wait, the window marks them before the rest, and the part of a
     // long line that comes into view.
     connect(&pane_, &TMemo::SCN_UPDATEUI, this, [this](int updated) {
+        pane_.settleEdit();  // the lines that wait are where an edit made by a call left them
         if ((updated & (TMemo::SC_UPDATE_V_SCROLL | TMemo::SC_UPDATE_H_SCROLL)) != 0) {
             markShownLongLines();
             if (marking()) {
@@ -95,8 +93,7 @@ std::optional<QString> FieldMarks::explanationAt(std::intptr_t position) {
     const std::intptr_t line = pane_.call(TMemo::SCI_LINEFROMPOSITION, position);
     const std::intptr_t start = pane_.call(TMemo::SCI_POSITIONFROMLINE, line);
     const std::intptr_t end = pane_.call(TMemo::SCI_GETLINEENDPOSITION, line);
-    const auto text = pane_.utf8Text().substr(static_cast<std::size_t>(start),
-                                              static_cast<std::size_t>(end - start));
+    const std::string_view text = pane_.utf8Range(start, end);
     const auto words = explainer_.explainAt(text, static_cast<std::size_t>(position - start));
     if (!words) {
         return std::nullopt;
@@ -104,10 +101,7 @@ std::optional<QString> FieldMarks::explanationAt(std::intptr_t position) {
     return QString::fromStdString(*words);
 }
 
-void FieldMarks::edited(int position, int modification, int linesAdded) {
-    if ((modification & (TMemo::SC_MOD_INSERTTEXT | TMemo::SC_MOD_DELETETEXT)) == 0) {
-        return;
-    }
+void FieldMarks::edited(std::intptr_t position, std::intptr_t linesAdded) {
     // The waiting lines after the edit moved by the lines it added or took away.
     const std::intptr_t line = pane_.call(TMemo::SCI_LINEFROMPOSITION, position);
     if (marking()) {
@@ -118,7 +112,7 @@ void FieldMarks::edited(int position, int modification, int linesAdded) {
             pendingLast_ = std::max(line, pendingLast_ + linesAdded);
         }
     }
-    queueLines(line, line + std::max(linesAdded, 0));
+    queueLines(line, line + std::max<std::intptr_t>(linesAdded, 0));
     caretMoved_.start();
     if (pane_.hasFocus()) {
         caretRest_.start();
@@ -139,6 +133,7 @@ void FieldMarks::markAll() {
 }
 
 void FieldMarks::markPending() {
+    pane_.settleEdit();
     nextSlice_.stop();
     pendingLast_ = std::min(pendingLast_, lastLine());
     markShown();
@@ -208,12 +203,13 @@ void FieldMarks::markLines(std::intptr_t first, std::intptr_t last) {
     const std::intptr_t end = pane_.call(TMemo::SCI_GETLINEENDPOSITION, last);
     pane_.call(TMemo::SCI_SETINDICATORCURRENT, kIndicator);
     pane_.call(TMemo::SCI_INDICATORCLEARRANGE, static_cast<std::uintptr_t>(start), end - start);
-    const std::string_view text = pane_.utf8Text();
-    auto lineStart = static_cast<std::size_t>(start);
-    while (lineStart <= static_cast<std::size_t>(end)) {
-        const std::size_t lineEnd =
-            std::min(text.find('\n', lineStart), static_cast<std::size_t>(end));
-        const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
+    // Offsets in `text` are from `start`.
+    const std::string_view text = pane_.utf8Range(start, end);
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const std::size_t to = std::min(text.find('\n', from), text.size());
+        const std::string_view line = text.substr(from, to - from);
+        const auto lineStart = static_cast<std::size_t>(start) + from;
         const FieldExplainer::Place within =
             static_cast<std::intptr_t>(line.size()) > kLongLine
                 ? shownPart(pane_.call(TMemo::SCI_LINEFROMPOSITION, lineStart),
@@ -225,7 +221,7 @@ void FieldMarks::markLines(std::intptr_t first, std::intptr_t last) {
                            static_cast<std::intptr_t>(place.end - place.begin));
             }
         }
-        lineStart = lineEnd + 1;
+        from = to + 1;
     }
 }
 

@@ -42,7 +42,7 @@ public:
     bool marking() const { return pendingFirst_ <= pendingLast_; }
 
 private:
-    void edited(int position, int modification, int linesAdded);
+    void edited(std::intptr_t position, std::intptr_t linesAdded);
     // Adds the lines from `first` to `last` to those waiting, and marks them soon.
     void queueLines(std::intptr_t first, std::intptr_t last);
     // The waiting lines on show, then a slice of the others from the first on.

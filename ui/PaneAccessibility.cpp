@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PaneAccessibility.h"
 
-#include <Qsci/qsciscintilla.h>
-
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QSet>
 
 #include "PaneAccessible.h"
+#include "TMemo.h"
 
 namespace tally {
 
@@ -17,15 +16,15 @@ namespace {
 bool readerActive = false;
 
 // The panes followed, until each goes.
-QSet<QsciScintilla*>& panes() {
-    static QSet<QsciScintilla*> followed;
+QSet<TMemo*>& panes() {
+    static QSet<TMemo*> followed;
     return followed;
 }
 
 QAccessibleInterface* paneAccessible(const QString& /*className*/, QObject* object) {
     // Asked for each class of an object from its own up, so before the editor's own factory,
     // which answers for its base class.
-    auto* const pane = qobject_cast<QsciScintilla*>(object);
+    auto* const pane = qobject_cast<TMemo*>(object);
     if (pane == nullptr || !panes().contains(pane)) {
         return nullptr;
     }
@@ -35,19 +34,12 @@ QAccessibleInterface* paneAccessible(const QString& /*className*/, QObject* obje
     return new PaneAccessible(*pane);
 }
 
-// Edit notices feed only the accessibility support and signals the program does not use.
-void sendEditNotices(QsciScintilla& pane, bool send) {
-    pane.SendScintilla(QsciScintilla::SCI_SETMODEVENTMASK,
-                       send ? static_cast<unsigned long>(QsciScintilla::SC_MODEVENTMASKALL) : 0UL);
-}
-
 void screenReaderActive(bool active) {
     readerActive = active;
     if (!active) {
         return;  // panes keep the full support until they go
     }
-    for (QsciScintilla* pane : panes()) {
-        sendEditNotices(*pane, true);
+    for (TMemo* pane : panes()) {
         // The next query makes the full accessible.
         if (QAccessibleInterface* plain = QAccessible::queryAccessibleInterface(pane)) {
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(plain));
@@ -74,11 +66,10 @@ public:
 
 namespace PaneAccessibility {
 
-void follow(QsciScintilla& pane) {
+void follow(TMemo& pane) {
     static const ReaderObserver observer;
     panes().insert(&pane);
     QObject::connect(&pane, &QObject::destroyed, [&pane] { panes().remove(&pane); });
-    sendEditNotices(pane, readerActive);
 }
 
 }  // namespace PaneAccessibility

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PaneAccessible.h"
 
-#include <Qsci/qsciscintilla.h>
-
 #include <algorithm>
+
+#include "TMemo.h"
+#include "Utf8.h"
 
 namespace tally {
 
@@ -15,14 +16,27 @@ constexpr unsigned long kCharacters = Sci::SC_LINECHARACTERINDEX_UTF32;
 
 }  // namespace
 
-PaneAccessible::PaneAccessible(QsciScintilla& pane)
-    : QAccessibleWidget(&pane, QAccessible::EditableText) {
-    // The editor tells the caret's moves only to its own accessible: this one tells them.
+PaneAccessible::PaneAccessible(TMemo& pane) : QAccessibleWidget(&pane, QAccessible::EditableText) {
+    // The editor tells the caret's moves only to its own accessible, and its edits to none:
+    // this one tells them.
     updates_ = QObject::connect(&pane, &QsciScintillaBase::SCN_UPDATEUI, &pane,
                                 [this](int) { tellCaret(); });
+    removals_ = QObject::connect(&pane, &TMemo::aboutToRemove, &pane,
+                                 [this](std::intptr_t position, std::intptr_t length) {
+                                     tellRemoved(static_cast<long>(position),
+                                                 static_cast<long>(length));
+                                 });
+    insertions_ = QObject::connect(
+        &pane, &TMemo::edited, &pane, [this](std::intptr_t position, std::intptr_t inserted, auto) {
+            tellInserted(static_cast<long>(position), static_cast<long>(inserted));
+        });
 }
 
-PaneAccessible::~PaneAccessible() { QObject::disconnect(updates_); }
+PaneAccessible::~PaneAccessible() {
+    for (const QMetaObject::Connection& connection : {updates_, removals_, insertions_}) {
+        QObject::disconnect(connection);
+    }
+}
 
 void PaneAccessible::indexLines() const {
     // A pane's text comes in documents of its own, each of which needs the index once; it stays
@@ -32,7 +46,7 @@ void PaneAccessible::indexLines() const {
     }
 }
 
-QsciScintilla& PaneAccessible::pane() const { return *static_cast<QsciScintilla*>(widget()); }
+TMemo& PaneAccessible::pane() const { return *static_cast<TMemo*>(widget()); }
 
 long PaneAccessible::send(unsigned int message, unsigned long wParam, long lParam) const {
     return pane().SendScintilla(message, wParam, lParam);
@@ -314,6 +328,28 @@ void PaneAccessible::tellCaret() {
         caretOffset_ = caret;
         QAccessibleTextCursorEvent moved(&pane(), caret);
         QAccessible::updateAccessibility(&moved);
+    }
+}
+
+QString PaneAccessible::toldText(Span span) const {
+    // A byte past the most told shows whether the cut falls inside a character.
+    const std::string_view bytes =
+        pane().utf8Range(span.start, std::min<long>(span.end, span.start + kToldBytes + 1));
+    return QString::fromUtf8(bytes.data(),
+                             static_cast<qsizetype>(wholeCharacters(bytes, kToldBytes)));
+}
+
+void PaneAccessible::tellRemoved(long position, long length) {
+    QAccessibleTextRemoveEvent removed(&pane(), offsetOf(position),
+                                       toldText({position, position + length}));
+    QAccessible::updateAccessibility(&removed);
+}
+
+void PaneAccessible::tellInserted(long position, long length) {
+    if (length > 0) {
+        QAccessibleTextInsertEvent inserted(&pane(), offsetOf(position),
+                                            toldText({position, position + length}));
+        QAccessible::updateAccessibility(&inserted);
     }
 }
 

@@ -3,21 +3,28 @@
 
 #include <QAccessibleWidget>
 #include <QMetaObject>
+#include <cstddef>
 #include <optional>
-
-class QsciScintilla;
 
 namespace tally {
 
+class TMemo;
+
 // A text pane as a screen reader reads it, while one is active: its text, caret, selection and
 // the place of each character on the screen, by character offsets, and the text under a
-// squiggle marked invalid. Offsets go through the editor's index of line starts, so a question
-// about a line costs that line, not the text before it.
+// squiggle marked invalid; and it tells of each edit and caret move. Offsets go through the
+// editor's index of line starts, so a question about a line costs that line, not the text
+// before it.
 class PaneAccessible : public QAccessibleWidget,
                        public QAccessibleTextInterface,
                        public QAccessibleEditableTextInterface {
 public:
-    explicit PaneAccessible(QsciScintilla& pane);
+    // A reader is told of at most this much of an edit or a new text, cut at a whole character:
+    // a paste of megabytes would keep it talking for hours, and telling it all of 32 MB held
+    // the window 0.2 s.
+    static constexpr std::size_t kToldBytes = 4096;
+
+    explicit PaneAccessible(TMemo& pane);
     ~PaneAccessible() override;
     PaneAccessible(const PaneAccessible&) = delete;
     PaneAccessible& operator=(const PaneAccessible&) = delete;
@@ -57,7 +64,7 @@ private:
         long end;
     };
 
-    QsciScintilla& pane() const;
+    TMemo& pane() const;
     long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
     int offsetOf(long position) const;
     // -1 stands for the end of the text; an offset out of the text gives nothing.
@@ -66,6 +73,8 @@ private:
     // Makes the editor's index of line starts by characters for the text it holds.
     void indexLines() const;
     QString textOf(Span span) const;
+    // The start of the text of `span`, as much as a reader is told.
+    QString toldText(Span span) const;
     // The piece of the kind `type` that holds `position`: a character, a word (or the one
     // before, where the position is in none), a line with its line end, or the whole text;
     // nothing for a sentence.
@@ -78,8 +87,12 @@ private:
     // The run around `position` where no squiggle starts or ends, and whether one is on it.
     std::pair<Span, bool> squiggleRun(long position) const;
     void tellCaret();
+    void tellRemoved(long position, long length);
+    void tellInserted(long position, long length);
 
     QMetaObject::Connection updates_;
+    QMetaObject::Connection removals_;
+    QMetaObject::Connection insertions_;
     int caretOffset_ = -1;
 };
 

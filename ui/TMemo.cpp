@@ -10,16 +10,26 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <algorithm>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "Allocation.h"
 #include "DefaultErrorHandler.h"
 #include "Files.h"
 #include "PaneAccessibility.h"
 #include "ScintillaLoader.h"
+#include "Utf8MimeData.h"
 
 namespace tally {
+
+namespace {
+
+// Where a text this large goes, the heap's freed pages go back to the system.
+constexpr std::intptr_t kLargeText = std::intptr_t{1} << 20u;
+
+}  // namespace
 
 TMemo::TMemo(QWidget* parent)
     : QsciScintilla(parent),
@@ -50,6 +60,10 @@ TMemo::TMemo(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     SendScintilla(SCI_HIDESELECTION, 1);
     removeEditorKeys();
+    SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int modification, const char*, int length, int, int, int, int,
+                   int, int) { beforeEdit(position, modification, length); });
     PaneAccessibility::follow(*this);
     // The binding keeps a reference to the pane's first document for the pane's whole life; the
     // text lives in documents of the pane's own, so that replacing one frees it.
@@ -88,6 +102,44 @@ std::string_view TMemo::utf8Text() {
     return {static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER)), length};
 }
 
+std::string_view TMemo::utf8Range(std::intptr_t start, std::intptr_t end) {
+    const auto* bytes = reinterpret_cast<const char*>(  // NOLINT(performance-no-int-to-ptr)
+        call(SCI_GETRANGEPOINTER, static_cast<std::uintptr_t>(start), end - start));
+    return {bytes, static_cast<std::size_t>(end - start)};
+}
+
+void TMemo::beforeEdit(int position, int modification, int length) {
+    settleEdit();  // the edit before this one is done
+    if ((modification & SC_MOD_BEFOREDELETE) != 0) {
+        emit aboutToRemove(position, length);
+    }
+    pendingEdit_ = PendingEdit{position, call(SCI_GETLENGTH), call(SCI_GETLINECOUNT)};
+    // An edit made by a call, not by an event of the pane's, is told once the caller is done.
+    if (!settleQueued_) {
+        settleQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                settleQueued_ = false;
+                settleEdit();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void TMemo::settleEdit() {
+    if (!pendingEdit_) {
+        return;
+    }
+    const PendingEdit edit = *std::exchange(pendingEdit_, std::nullopt);
+    const std::intptr_t grown = call(SCI_GETLENGTH) - edit.lengthBefore;
+    if (-grown >= kLargeText) {
+        returnFreedMemory();
+    }
+    emit edited(edit.position, std::max<std::intptr_t>(grown, 0),
+                call(SCI_GETLINECOUNT) - edit.linesBefore);
+}
+
 std::uint64_t TMemo::fillCost(std::uint64_t bytes, std::uint64_t lines) {
     // The document allocates the expected bytes once; beyond them, `tallyloom_bench_ui
     // --fill-cost` measures 9.9 bytes a line at the peak (QScintilla 2.13.3, a million empty
@@ -111,6 +163,8 @@ void TMemo::clearDocument() {
 }
 
 void TMemo::showDocument(void* document) {
+    pendingEdit_.reset();  // an edit of the text that goes
+    const bool largeTextGoes = call(SCI_GETLENGTH) >= kLargeText;
     SendScintilla(SCI_SETDOCPOINTER, 0, document);
     // The pane took its own reference; the creator's goes, so the document dies with the pane's.
     SendScintilla(SCI_RELEASEDOCUMENT, 0, document);
@@ -121,6 +175,9 @@ void TMemo::showDocument(void* document) {
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_DOCUMENTEND);
+    if (largeTextGoes) {
+        returnFreedMemory();
+    }
     emit documentShown();
 }
 
@@ -129,12 +186,14 @@ bool TMemo::event(QEvent* event) {
     // error box, not in an abort.
     bool handled = true;
     guarded([&] { handled = QsciScintilla::event(event); });
+    settleEdit();
     return handled;
 }
 
 bool TMemo::viewportEvent(QEvent* event) {
     bool handled = true;
     guarded([&] { handled = pasteSelectionAt(event) || QsciScintilla::viewportEvent(event); });
+    settleEdit();
     return handled;
 }
 
@@ -186,6 +245,19 @@ void TMemo::cut() {
     }
     copy();
     SendScintilla(SCI_CLEAR);
+}
+
+QMimeData* TMemo::toMimeData(const QByteArray& text, bool rectangular) const {
+    // A rectangle is marked in a form of the editor's own.
+    return rectangular ? QsciScintilla::toMimeData(text, rectangular) : new Utf8MimeData(text);
+}
+
+QByteArray TMemo::fromMimeData(const QMimeData* source, bool& rectangular) const {
+    if (const auto* own = qobject_cast<const Utf8MimeData*>(source)) {
+        rectangular = false;
+        return own->bytes();
+    }
+    return QsciScintilla::fromMimeData(source, rectangular);
 }
 
 void TMemo::paste() { pasteFrom(QClipboard::Clipboard); }

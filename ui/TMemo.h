@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace tally {
@@ -24,6 +25,10 @@ public:
     // A view of the pane's own buffer; valid until the pane's text next changes.
     std::string_view utf8Text();
 
+    // A view of bytes [start, end) of the text, valid as utf8Text() is; unlike it, it does not
+    // make the editor move its gap over the text after them.
+    std::string_view utf8Range(std::intptr_t start, std::intptr_t end);
+
     // Replaces the whole text in one step and puts the caret at its end.
     void setUtf8Text(std::string_view text);
 
@@ -36,9 +41,20 @@ public:
     // own calls carry them in `long`, which is 32 bits on 64-bit Windows.
     std::intptr_t call(unsigned int message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
 
+    // Tells of the last edit now, where it has not been told yet. Edits are told once the
+    // editor is done with them: at the end of the event that made them, or soon after.
+    void settleEdit();
+
 signals:
     // A new document is on show: its text came in one step, with no edit notices.
     void documentShown();
+
+    // Bytes [position, position + length) are about to go; they can still be read.
+    void aboutToRemove(std::intptr_t position, std::intptr_t length);
+
+    // An edit is done: `inserted` bytes stand at `position` now (none for a removal), and the
+    // text has `linesAdded` more lines, or fewer.
+    void edited(std::intptr_t position, std::intptr_t inserted, std::intptr_t linesAdded);
 
 protected:
     bool event(QEvent* event) override;
@@ -48,6 +64,10 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // The text as the pane's own bytes, made into the toolkit's text only when asked for
+    // (Utf8MimeData); and such bytes taken back as they are.
+    QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
+    QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
 
 private:
     friend class PaneLoader;
@@ -59,6 +79,10 @@ private:
     void showDocument(void* document);
 
     void removeEditorKeys();
+    // The editor tells of each edit before making it, and only so: told after, its Qt binding
+    // counts the characters from the start of the text up to the edit, for a screen reader
+    // whether or not there is one, which held each key at the end of 32 MB for 0.12 s.
+    void beforeEdit(int position, int modification, int length);
     std::string_view selectedBytes();
     void pasteFrom(QClipboard::Mode mode);
     void insertBytes(const QByteArray& bytes);
@@ -68,6 +92,15 @@ private:
                                              std::intptr_t);
     DirectFunction direct_ = nullptr;
     std::intptr_t directSelf_ = 0;
+
+    // An edit the editor is making or has made, not told yet.
+    struct PendingEdit {
+        std::intptr_t position;
+        std::intptr_t lengthBefore;
+        std::intptr_t linesBefore;
+    };
+    std::optional<PendingEdit> pendingEdit_;
+    bool settleQueued_ = false;
 };
 
 class ScintillaLoader;

@@ -25,6 +25,7 @@
 #include "IntegerText.h"
 #include "Memory.h"
 #include "MessageDialog.h"
+#include "PaneAccessible.h"
 #include "RangeEntry.h"
 #include "ReaderNotice.h"
 #include "ScrollAreaNames.h"
@@ -291,13 +292,12 @@ void TTallyloomForm::Button2Click() {
 void TTallyloomForm::announceOutput() {
     // The pane's text came in one step, with no edit notices: a screen reader is told of it
     // here, of its start only, since a run of megabytes would keep it talking for hours.
-    constexpr std::size_t kAnnouncedBytes = 4096;
     constexpr std::size_t kSpokenBytes = 200;
     if (!QAccessible::isActive()) {
         return;
     }
     std::string_view text = OutText->utf8Text();
-    text = text.substr(0, tally::wholeCharacters(text, kAnnouncedBytes));
+    text = text.substr(0, tally::wholeCharacters(text, PaneAccessible::kToldBytes));
     const auto utf8 = [](std::string_view bytes) {
         return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
     };

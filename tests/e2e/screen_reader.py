@@ -44,6 +44,7 @@ DIALOG = [
 ]
 
 inserted = []  # the texts of text-inserted events from the Output pane
+input_edits = []  # the Input pane's text-changed events: ("insert" or "delete", offset, text)
 value_changes = []  # the names of the controls that told of a new value
 
 
@@ -123,6 +124,11 @@ def record_insertion(event):
         inserted.append(event.any_data)
 
 
+def record_input_edit(event):
+    if event.source is not None and event.source.name == "Input":
+        input_edits.append((event.type.split(":")[-1], event.detail1, event.any_data))
+
+
 def record_value_change(event):
     if event.source is not None:
         value_changes.append(event.source.name)
@@ -170,6 +176,7 @@ def main():
     # A mistyped field explains itself where the caret rests.
     focus_window()  # with no window manager, the closed dialog hands nothing back
     keys("Tab", "Tab")  # output pane, input pane
+    pyatspi.Registry.registerEventListener(record_input_edit, "object:text-changed")
     type_text("^0^ ^4^")
     tip = "there is no range 4: the list has range 0"
     wait_for("the field's tool tip", lambda: next((n for n in nodes(app) if n.name == tip), None))
@@ -195,6 +202,14 @@ def main():
         fail(f"the valid field reads {attributes}")
     keys("BackSpace", "BackSpace")
     wait_for("the second line gone", lambda: input_text.getText(0, -1) == "^0^ ^4^")
+    # Each edit was told where it fell, by characters; a large one by its start only.
+    edits = [("insert", 7, "\n"), ("insert", 8, "x"), ("delete", 8, "x"), ("delete", 7, "\n")]
+    wait_for("the edits told", lambda: input_edits[-4:] == edits)
+    many = "\u00e9" * 5000
+    find(window, "text", "Input").queryEditableText().insertText(7, many, len(many))
+    wait_for("a large insertion told in part", lambda: input_edits[-1] == ("insert", 7, many[:2048]))
+    find(window, "text", "Input").queryEditableText().deleteText(7, 7 + len(many))
+    wait_for("its removal told", lambda: input_edits[-1] == ("delete", 7, many[:2048]))
 
     # Two iterations set through the value interface, then Go! pressed through its action.
     iterations = find(window, "spin button", "Iterations")

@@ -384,7 +384,12 @@ void tst_TallyloomForm::screenReaderGetsThePanesTextOnceActive() {
     QVERIFY(plain != nullptr);
     QCOMPARE(plain->role(), QAccessible::EditableText);
     QCOMPARE(plain->textInterface(), nullptr);
-    QCOMPARE(f.form.OutText->SendScintilla(QsciScintilla::SCI_GETMODEVENTMASK), 0);
+    // Nor does the editor's binding ever hear of an edit, as it would count the text then.
+    for (TMemo* pane : {f.form.InText, f.form.OutText}) {
+        QCOMPARE(pane->call(TMemo::SCI_GETMODEVENTMASK) &
+                     (TMemo::SC_MOD_INSERTTEXT | TMemo::SC_MOD_DELETETEXT),
+                 0);
+    }
 
     QAccessible::setActive(true);
     const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
@@ -393,7 +398,6 @@ void tst_TallyloomForm::screenReaderGetsThePanesTextOnceActive() {
     f.go(QStringLiteral("2"));
     QCOMPARE(full->textInterface()->text(0, full->textInterface()->characterCount()),
              QStringLiteral("line\nline\n"));
-    QVERIFY(f.form.OutText->SendScintilla(QsciScintilla::SCI_GETMODEVENTMASK) != 0);
 }
 
 void tst_TallyloomForm::panelIsNoWindowToAScreenReader() {
