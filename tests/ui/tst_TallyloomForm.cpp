@@ -375,6 +375,11 @@ void tst_TallyloomForm::pasteKeepsEverythingAfterANulByte() {
     QTest::keyClick(f.form.OutText, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(f.form.OutText, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text().toUtf8(), QByteArray("ab\0cd\nef\n", 9));
+    // A copy of the window's own goes back as the bytes it was.
+    f.form.InText->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.form.InText, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(f.form.InText, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(paneBytes(f.form.InText), QByteArray("ab\0cd\nef\n", 9));
 }
 
 void tst_TallyloomForm::screenReaderGetsThePanesTextOnceActive() {
