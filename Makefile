@@ -13,7 +13,7 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp
 FUZZERS := FuzzExpandLine FuzzReadInteger FuzzRangeEntry FuzzSteppedRun FuzzInPlace
 WIDGET_TESTS := tst_TSpinEdit tst_TallyloomForm tst_EditForm tst_DefaultErrorHandler \
-	tst_MessageDialog tst_RunOutOfMemory tst_Captions tst_HugePageScope
+	tst_MessageDialog tst_RunOutOfMemory tst_Captions tst_HugePageScope tst_PaneCharacters
 WINDOWS_DIR ?= build-windows
 WINDOWS_CACHE ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/tallyloom
 WINDOWS_QT := $(WINDOWS_CACHE)/qt-6.4.2-win64-static

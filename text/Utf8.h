@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -44,6 +47,25 @@ inline std::size_t wholeCharacters(std::string_view text, std::size_t most) {
         --most;  // inside a character
     }
     return most;
+}
+
+// The characters of valid UTF-8 `text`, as characterCount() counts them, eight bytes at a
+// time: a screen reader's offsets in a text of 32 MB are counted so. In other text, a byte
+// that continues no character counts as none.
+inline std::size_t characterStarts(std::string_view text) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    std::size_t continuing = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, 8);
+        // A byte 10xxxxxx continues a character: its high bit set, the next one clear.
+        continuing += static_cast<std::size_t>(std::popcount(word & ~(word << 1u) & kHighBits));
+    }
+    for (; at < text.size(); ++at) {
+        continuing += (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80 ? 1 : 0;
+    }
+    return text.size() - continuing;
 }
 
 // `text` as a message quotes it: its first 60 characters, and "…" where more follow, so that a

@@ -12,11 +12,10 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-constexpr unsigned long kCharacters = Sci::SC_LINECHARACTERINDEX_UTF32;
-
 }  // namespace
 
-PaneAccessible::PaneAccessible(TMemo& pane) : QAccessibleWidget(&pane, QAccessible::EditableText) {
+PaneAccessible::PaneAccessible(TMemo& pane)
+    : QAccessibleWidget(&pane, QAccessible::EditableText), characters_(pane) {
     // The editor tells the caret's moves only to its own accessible, and its edits to none:
     // this one tells them.
     updates_ = QObject::connect(&pane, &QsciScintillaBase::SCN_UPDATEUI, &pane,
@@ -33,16 +32,9 @@ PaneAccessible::PaneAccessible(TMemo& pane) : QAccessibleWidget(&pane, QAccessib
 }
 
 PaneAccessible::~PaneAccessible() {
-    for (const QMetaObject::Connection& connection : {updates_, removals_, insertions_}) {
+    for (const QMetaObject::Connection& connection :
+         {updates_, removals_, insertions_}) {
         QObject::disconnect(connection);
-    }
-}
-
-void PaneAccessible::indexLines() const {
-    // A pane's text comes in documents of its own, each of which needs the index once; it stays
-    // with the document.
-    if ((send(Sci::SCI_GETLINECHARACTERINDEX) & kCharacters) == 0) {
-        send(Sci::SCI_ALLOCATELINECHARACTERINDEX, kCharacters);
     }
 }
 
@@ -55,12 +47,7 @@ long PaneAccessible::send(unsigned int message, unsigned long wParam, long lPara
 long PaneAccessible::length() const { return send(Sci::SCI_GETLENGTH); }
 
 int PaneAccessible::offsetOf(long position) const {
-    indexLines();
-    const long line = send(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
-    const long lineStart = send(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-    return static_cast<int>(
-        send(Sci::SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line), kCharacters) +
-        send(Sci::SCI_COUNTCHARACTERS, static_cast<unsigned long>(lineStart), position));
+    return static_cast<int>(characters_.offsetOf(position));
 }
 
 std::optional<long> PaneAccessible::positionOf(int offset) const {
@@ -70,15 +57,7 @@ std::optional<long> PaneAccessible::positionOf(int offset) const {
     if (offset < 0 || offset > characterCount()) {
         return std::nullopt;
     }
-    indexLines();
-    const long line =
-        send(Sci::SCI_LINEFROMINDEXPOSITION, static_cast<unsigned long>(offset), kCharacters);
-    const long lineStart = send(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-    const long before = offset - send(Sci::SCI_INDEXPOSITIONFROMLINE,
-                                      static_cast<unsigned long>(line), kCharacters);
-    return before == 0
-               ? lineStart
-               : send(Sci::SCI_POSITIONRELATIVE, static_cast<unsigned long>(lineStart), before);
+    return static_cast<long>(characters_.positionOf(offset));
 }
 
 QString PaneAccessible::textOf(Span span) const {

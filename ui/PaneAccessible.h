@@ -6,15 +6,16 @@
 #include <cstddef>
 #include <optional>
 
+#include "PaneCharacters.h"
+
 namespace tally {
 
 class TMemo;
 
 // A text pane as a screen reader reads it, while one is active: its text, caret, selection and
 // the place of each character on the screen, by character offsets, and the text under a
-// squiggle marked invalid; and it tells of each edit and caret move. Offsets go through the
-// editor's index of line starts, so a question about a line costs that line, not the text
-// before it.
+// squiggle marked invalid; and it tells of each edit and caret move. Offsets are counted by
+// PaneCharacters, so a question about a line costs that line, not the text before it.
 class PaneAccessible : public QAccessibleWidget,
                        public QAccessibleTextInterface,
                        public QAccessibleEditableTextInterface {
@@ -70,8 +71,6 @@ private:
     // -1 stands for the end of the text; an offset out of the text gives nothing.
     std::optional<long> positionOf(int offset) const;
     long length() const;
-    // Makes the editor's index of line starts by characters for the text it holds.
-    void indexLines() const;
     QString textOf(Span span) const;
     // The start of the text of `span`, as much as a reader is told.
     QString toldText(Span span) const;
@@ -90,6 +89,7 @@ private:
     void tellRemoved(long position, long length);
     void tellInserted(long position, long length);
 
+    mutable PaneCharacters characters_;  // made before the connections below, so heard first
     QMetaObject::Connection updates_;
     QMetaObject::Connection removals_;
     QMetaObject::Connection insertions_;

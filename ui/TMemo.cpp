@@ -64,6 +64,11 @@ TMemo::TMemo(QWidget* parent)
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int modification, const char*, int length, int, int, int, int,
                    int, int) { beforeEdit(position, modification, length); });
+    connect(this, &QsciScintillaBase::QSCN_SELCHANGED, this, [this](bool selected) {
+        if (!selected) {
+            withdrawSelection();
+        }
+    });
     PaneAccessibility::follow(*this);
     // The binding keeps a reference to the pane's first document for the pane's whole life; the
     // text lives in documents of the pane's own, so that replacing one frees it.
@@ -249,7 +254,8 @@ void TMemo::cut() {
 
 QMimeData* TMemo::toMimeData(const QByteArray& text, bool rectangular) const {
     // A rectangle is marked in a form of the editor's own.
-    return rectangular ? QsciScintilla::toMimeData(text, rectangular) : new Utf8MimeData(text);
+    return rectangular ? QsciScintilla::toMimeData(text, rectangular)
+                       : new Utf8MimeData(text, this);
 }
 
 QByteArray TMemo::fromMimeData(const QMimeData* source, bool& rectangular) const {
@@ -258,6 +264,19 @@ QByteArray TMemo::fromMimeData(const QMimeData* source, bool& rectangular) const
         return own->bytes();
     }
     return QsciScintilla::fromMimeData(source, rectangular);
+}
+
+void TMemo::withdrawSelection() {
+    // The X11 primary selection is what is selected: with nothing selected here any more, the
+    // pane offers none, so that the bytes of a large selection deleted do not stay behind.
+    QClipboard* clipboard = QApplication::clipboard();
+    if (clipboard->supportsSelection() && clipboard->ownsSelection()) {
+        const auto* offered =
+            qobject_cast<const Utf8MimeData*>(clipboard->mimeData(QClipboard::Selection));
+        if (offered != nullptr && offered->source() == this) {
+            clipboard->clear(QClipboard::Selection);
+        }
+    }
 }
 
 void TMemo::paste() { pasteFrom(QClipboard::Clipboard); }

@@ -85,6 +85,7 @@ private:
     void beforeEdit(int position, int modification, int length);
     std::string_view selectedBytes();
     void pasteFrom(QClipboard::Mode mode);
+    void withdrawSelection();
     void insertBytes(const QByteArray& bytes);
     bool pasteSelectionAt(QEvent* event);
 

@@ -14,9 +14,12 @@ class Utf8MimeData : public QMimeData {
     Q_OBJECT
 
 public:
-    explicit Utf8MimeData(QByteArray bytes) : bytes_(std::move(bytes)) {}
+    // `source` is the object whose bytes these are.
+    Utf8MimeData(QByteArray bytes, const QObject* source)
+        : bytes_(std::move(bytes)), source_(source) {}
 
     const QByteArray& bytes() const { return bytes_; }
+    const QObject* source() const { return source_; }
 
     bool hasFormat(const QString& mimeType) const override;
     QStringList formats() const override;
@@ -28,6 +31,7 @@ protected:
 
 private:
     QByteArray bytes_;
+    const QObject* source_;
 };
 
 }  // namespace tally

@@ -20,11 +20,11 @@ namespace {
 
 constexpr std::string_view kDigits = "0123456789";
 
-// The answers kept, about 6 MB of them: a template repeats a few fields many times, and a
+// The answers kept, under 0.5 MB of them: a template repeats a few fields many times, and a
 // million distinct ones gain nothing from a memory of them all. Kept without a bound, those
 // took 600 MB that a pasted and deleted text left behind, and the table's growth held the
-// window up to 0.3 s at a time.
-constexpr std::size_t kMostAnswers = 1 << 16;
+// window up to 0.3 s at a time; 65,536 of them still kept 5 MB after the text was gone.
+constexpr std::size_t kMostAnswers = 1 << 12;
 
 // The texts one after another: adding a literal to a temporary string makes GCC 12 warn of an
 // overlap that cannot happen (-Wrestrict).

@@ -33,5 +33,15 @@ INSTANTIATE_TEST_SUITE_P(
                     CutCase{"AfterFourBytes", "x\U0001D11Ey", 5, 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Counted eight bytes at a time, as one at a time: across each place of a word, and at the ends.
+TEST(CharacterStarts, CountAsCharacterCount) {
+    const std::string_view pieces[] = {"a", "\u00E9", "\u20AC", "\U0001D11E", std::string_view("\0", 1)};
+    std::string text;
+    for (std::size_t length = 0; length < 40; ++length) {
+        EXPECT_EQ(characterStarts(text), characterCount(text)) << text;
+        text += pieces[length % std::size(pieces)];
+    }
+}
+
 }  // namespace
 }  // namespace tally
