@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MessageDialog.h"
 
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QLabel>
@@ -42,10 +44,33 @@ QString iconName(MessageDialog::Icon icon) {
     return {};
 }
 
+// A row of buttons passes a focus given to it on to its first button, and the toolkit's
+// accessible for it says it has the focus whenever that button has: a reader found the focus on
+// the row, not on the button. This one says so only of a focus of its own.
+class ButtonRowAccessible : public QAccessibleWidget {
+public:
+    explicit ButtonRowAccessible(QWidget* row) : QAccessibleWidget(row, QAccessible::Grouping) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focused = QApplication::focusWidget() == widget();
+        return state;
+    }
+};
+
+QAccessibleInterface* buttonRowAccessible(const QString& className, QObject* object) {
+    return className == QLatin1String("QDialogButtonBox")
+               ? new ButtonRowAccessible(static_cast<QWidget*>(object))
+               : nullptr;
+}
+
 // The toolkit leaves the parts around the text and the buttons unnamed, and leaves the details
-// out of the focus chain: a screen reader could neither reach nor name the text they hold, and
-// named a focus among them an unnamed panel.
+// out of the focus chain: a screen reader could neither reach nor name the text they hold.
 void nameParts(QMessageBox& box, MessageDialog::Icon icon) {
+    [[maybe_unused]] static const bool rowsFollowed = [] {
+        QAccessible::installFactory(buttonRowAccessible);
+        return true;
+    }();
     for (QDialogButtonBox* buttons : box.findChildren<QDialogButtonBox*>()) {
         buttons->setAccessibleName(QStringLiteral("Buttons"));
     }

@@ -134,13 +134,17 @@ def record_value_change(event):
         value_changes.append(event.source.name)
 
 
+def check_named(root, what):
+    unnamed = sorted({n.getRoleName() for n in nodes(root) if not n.name})
+    if unnamed:
+        fail(f"objects a reader cannot name in {what}: {unnamed}")
+
+
 def main():
     pid = int(sys.argv[1])
     app = wait_for("application", lambda: application(pid))
     check_table(app, WINDOW)
-    unnamed = sorted({n.getRoleName() for n in nodes(app) if not n.name})
-    if unnamed:
-        fail(f"objects a reader cannot name: {unnamed}")
+    check_named(app, "the window")
     frames = [n.name for n in nodes(app) if n.getRoleName() == "frame"]
     if frames != ["Tallyloom"]:
         fail(f"windows to a reader: {frames}")
@@ -153,6 +157,7 @@ def main():
     keys("Tab", "Return")
     check_table(app, DIALOG)
     dialog = find(app, "dialog", "Add Number Range")
+    check_named(dialog, "the range dialog")
     to_label = find(dialog, "label", "To")
     targets = [t.name for r in to_label.getRelationSet()
                if r.getRelationType() == pyatspi.RELATION_LABEL_FOR
@@ -248,7 +253,8 @@ def main():
     find(app, "menu item", "About...").queryAction().doAction(0)
     if time.monotonic() - started > 5:
         fail("About... held its press")
-    wait_for("the About box", lambda: find(app, "alert", "About"))
+    about = wait_for("the About box", lambda: find(app, "alert", "About"))
+    check_named(about, "the About box")
     keys("Return")
     wait_for("the About box closed", lambda: find(app, "alert", "About") is None)
     find(app, "menu item", "Exit").queryAction().doAction(0)

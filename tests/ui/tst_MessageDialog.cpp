@@ -17,6 +17,7 @@ class tst_MessageDialog : public QObject {
 private slots:
     void detailsTakeTheFocusAndHaveAName();
     void everyPartHasAName();
+    void focusIsReportedOnTheFocusedControlAlone();
 };
 
 // The details of a box, such as the command of a run too large to show, are reached with Tab and
@@ -75,6 +76,34 @@ void tst_MessageDialog::everyPartHasAName() {
                          MessageDialog::Icon::Error, QStringLiteral("tallyloom-cli -r 1-9 -n 9")});
     QVERIFY(seen);
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+}
+
+// A reader finds the focus in a box by the state each part reports: only the control that has
+// it reports it, and has a name, at each stop of Tab.
+void tst_MessageDialog::focusIsReportedOnTheFocusedControlAlone() {
+    QStringList reports;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box != nullptr);
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        for (int stop = 0; stop < 4; ++stop) {
+            QStringList focused;
+            for (QWidget* part : box->findChildren<QWidget*>()) {
+                QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(part);
+                if (accessible != nullptr && accessible->state().focused) {
+                    focused << accessible->text(QAccessible::Name) +
+                                   (part == QApplication::focusWidget() ? "" : " (not the focus)");
+                }
+            }
+            reports << focused.join(QStringLiteral(", "));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        box->accept();
+    });
+    MessageDialog::show(nullptr,
+                        {QStringLiteral("Too large"), QStringLiteral("The output is too large."),
+                         MessageDialog::Icon::Information, QStringLiteral("tallyloom-cli -r 1-9")});
+    QCOMPARE(reports, QStringList({"OK", "Show Details...", "OK", "Show Details..."}));
 }
 
 QTEST_MAIN(tst_MessageDialog)
