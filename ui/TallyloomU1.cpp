@@ -23,6 +23,7 @@
 #include "Files.h"
 #include "FreshSeed.h"
 #include "IntegerText.h"
+#include "ListAccessible.h"
 #include "Memory.h"
 #include "MessageDialog.h"
 #include "PaneAccessible.h"
@@ -72,6 +73,7 @@ void setRangeText(QListWidgetItem& item, const QString& entry) {
 }  // namespace
 
 TTallyloomForm::TTallyloomForm(QWidget* parent) : QMainWindow(parent) {
+    ListAccessible::install();  // before the range list is made and named
     setObjectName(QStringLiteral("TallyloomForm"));
     setWindowTitle(QStringLiteral("Tallyloom"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -236,6 +236,15 @@ def main():
     start = ("1 \n2 \n3 \n" * 5000)[:4096]
     wait_for("the start of a large output told", lambda: start in inserted)
 
+    # A reader moves the focus to the range list as to any other control, and back.
+    input_pane = find(window, "text", "Input")
+    ranges.queryComponent().grabFocus()
+    wait_for("the range list focused by the reader", lambda: focused(ranges))
+    if [c.name for c in ranges if c.getState().contains(pyatspi.STATE_FOCUSED)] != ["1 to 3"]:
+        fail("the focused range is not «1 to 3»")
+    input_pane.queryComponent().grabFocus()
+    wait_for("the Input pane focused by the reader", lambda: focused(input_pane))
+
     # Remove, pressed from the keyboard, leaves the focus on the list.
     keys("shift+Tab", "shift+Tab", "shift+Tab")  # output pane, Add, the list
     wait_for("the range list focused", lambda: focused(ranges))

@@ -123,6 +123,7 @@ private slots:
     void restingMouseExplainsTheField();
     void restingCaretExplainsTheField();
     void caretTipGoesWithItsField();
+    void rangeListTakesTheFocusFromAReader();
     void buttonsFollowTheSelection();
     void doubleClickEditsTheSelectedEntry();
     void doubleClickOnEmptyListDoesNothing();
@@ -605,6 +606,34 @@ void tst_TallyloomForm::rangesAreReadAsFromToTo() {
     f.selectRange(0);
     enter(f.form.EditBtn, QStringLiteral("7"), QStringLiteral("9"));
     QCOMPARE(spoken(0), QStringLiteral("7 to 9"));
+}
+
+// A reader moves the focus to the list by its action, as to a button, and reads each range's
+// state as the rows come and go.
+void tst_TallyloomForm::rangeListTakesTheFocusFromAReader() {
+    Fixture f({QStringLiteral("1-2"), QStringLiteral("7-9")});
+    f.form.InText->setFocus();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(f.form.ListBox1);
+    QVERIFY(list->actionInterface() != nullptr);
+    list->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    QCOMPARE(QApplication::focusWidget(), f.form.ListBox1);
+    QVERIFY(list->state().focused);
+    f.selectRange(1);
+    const auto states = [&] {
+        QStringList rows;
+        for (int row = 0; row < list->childCount(); ++row) {
+            const QAccessible::State state = list->child(row)->state();
+            rows << list->child(row)->text(QAccessible::Name) + (state.selected ? " selected" : "") +
+                        (state.focused ? " focused" : "");
+        }
+        return rows;
+    };
+    QCOMPARE(states(), QStringList({"1-2", "7-9 selected focused"}));
+    QCOMPARE(list->focusChild(), list->child(1));
+    QCOMPARE(list->indexOfChild(list->child(1)), 1);
+    QTest::mouseClick(f.form.DelBtn, Qt::LeftButton);
+    QCOMPARE(states(), QStringList({"1-2"}));
+    QCOMPARE(list->child(1), nullptr);
 }
 
 void tst_TallyloomForm::buttonsFollowTheSelection() {
