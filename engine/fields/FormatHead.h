@@ -51,6 +51,12 @@ struct FormatHead {
     // counts before fitWidth() gives it its number.
     bool padsAfter() const { return align == Align::Left && (width != 0 || widest); }
 
+    // Whether a number is only zero padded to the width: no sign but a minus, no prefix.
+    bool padsWithZerosAlone() const {
+        return fillSize == 1 && fill[0] == '0' && align == Align::AfterSign && sign == '-' &&
+               !alternate;
+    }
+
     // How many fills a text of `chars` characters takes to reach the width.
     std::size_t paddingFor(std::size_t chars) const { return width > chars ? width - chars : 0; }
 

@@ -9,13 +9,28 @@ namespace {
 class IntegerKind : public NumberKind<IntegerKind> {
 public:
     IntegerKind(const FormatHead& head, char type)
-        : NumberKind(head), type_(type), alternate_(head.alternate) {}
+        : NumberKind(head), type_(type), alternate_(head.alternate), fixedBelow_(fixedBelow()) {}
 
     // Most passes change the last decimal digits alone (bench/EngineBench.cpp,
     // InPlaceSaving/IntegerLastPair, IntegerLastFour and Sql).
     bool update(char* end, std::int64_t before, std::int64_t value) const override {
         return type_ == 'd' && lastPlaceStays(before, value) &&
                replaceLastDigits(end, magnitudeOf(before), magnitudeOf(value));
+    }
+
+    // A decimal value zero padded to a width it fits, as ^0:07^ shows it, is that many digits
+    // (bench/figures.md, kinds.fixedDigits).
+    std::string_view write(char* end, std::int64_t value) const override {
+        if (static_cast<std::uint64_t>(value) < fixedBelow_) {
+            return {fixedDigitsBefore(end, static_cast<std::uint64_t>(value), head_.width),
+                    head_.width};
+        }
+        return NumberKind::write(end, value);
+    }
+
+    void fitTo(const ValueRange& reach) override {
+        NumberKind::fitTo(reach);
+        fixedBelow_ = fixedBelow();
     }
 
     std::string describe() const override {
@@ -66,8 +81,19 @@ public:
     }
 
 private:
+    // The values that write() shows as digits alone, the width's number of them: those below
+    // this, and none where the head does more than pad with zeros.
+    std::uint64_t fixedBelow() const {
+        const std::size_t digits = head_.width;
+        return type_ == 'd' && head_.padsWithZerosAlone() && digits != 0 &&
+                       digits < kPowersOfTen.size()
+                   ? kPowersOfTen[digits]
+                   : 0;
+    }
+
     char type_;
     bool alternate_;
+    std::uint64_t fixedBelow_;
 };
 
 KindParse parseIntegerKind(std::string_view format, KindArena& arena) {

@@ -27,6 +27,14 @@ void DrawnValue::drawAhead(std::uint64_t pass) {
     // A shuffle's place in its cycle counted on, not divided out for each pass.
     std::uint64_t cycle = pass / count_;
     std::uint64_t place = pass % count_;
+    if (count_ - place >= kAhead) {  // all in one cycle
+        std::array<std::uint64_t, kAhead> places{};
+        orderOf(cycle).atEach(place, places);
+        for (std::size_t n = 0; n < kAhead; ++n) {
+            ahead_[n] = numberOf(places[n]);
+        }
+        return;
+    }
     for (std::size_t n = 0; n < kAhead; ++n, ++place) {
         if (place == count_) {
             place = 0;

@@ -20,6 +20,7 @@ Shuffle::Shuffle(std::uint64_t count, std::uint64_t key)
     : count_(count),
       // bit_width(count − 1) bits, rounded up to an even number, 2 at least
       half_(std::max(1u, (static_cast<unsigned>(std::bit_width(count - 1)) + 1) / 2)),
+      highHalf_(64 - half_),
       mask_((std::uint64_t{1} << half_) - 1),
       keys_{word(key, 0), word(key, 1), word(key, 2), word(key, 3)} {}
 

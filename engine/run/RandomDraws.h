@@ -71,21 +71,47 @@ public:
         return x;
     }
 
+    // at() of the `N` places from `first`, each below count: each place's first rounds apart
+    // from its walk on, so that the processor runs the rounds of many places at once, where
+    // each place's chain of rounds, and its walk, waited on the one before; and the network in
+    // a copy of its own, which the numbers written cannot be taken to change
+    // (bench/EngineBench.cpp, InPlaceSaving/DrawsAhead).
+    template <std::size_t N>
+    void atEach(std::uint64_t first, std::array<std::uint64_t, N>& numbers) const {
+        const Shuffle network = *this;
+        for (std::size_t n = 0; n < N; ++n) {
+            numbers[n] = network.encrypt(first + n);
+        }
+        for (std::uint64_t& x : numbers) {
+            while (x >= network.count_) {
+                x = network.encrypt(x);
+            }
+        }
+    }
+
 private:
-    // Round function: the high `half_` bits of (key ^ right) × kGolden.
+    // Round function: the high `half_` bits of (key ^ right) × kGolden. The four rounds
+    // spelled out, and the shift worked out once: a loop over the keys took half the rounds'
+    // instructions again.
     std::uint64_t encrypt(std::uint64_t x) const {
         std::uint64_t left = x >> half_;
         std::uint64_t right = x & mask_;
-        for (const std::uint64_t key : keys_) {
-            const std::uint64_t next = left ^ (((key ^ right) * kGolden) >> (64 - half_));
+        const auto round = [&](std::uint64_t key) {
+            const std::uint64_t next = left ^ (((key ^ right) * kGolden) >> highHalf_);
             left = right;
             right = next;
-        }
+        };
+        static_assert(std::tuple_size_v<decltype(keys_)> == 4);
+        round(keys_[0]);
+        round(keys_[1]);
+        round(keys_[2]);
+        round(keys_[3]);
         return (left << half_) | right;
     }
 
     std::uint64_t count_;
     unsigned half_;
+    unsigned highHalf_;  // 64 − half_
     std::uint64_t mask_;
     std::array<std::uint64_t, 4> keys_;
 };

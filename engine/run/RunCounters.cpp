@@ -55,7 +55,7 @@ void RunCounters::restart() {
     for (std::size_t i = 0; i < drawn_.size(); ++i) {
         slots_[values_.size() + i] = &drawn_[i]->value();
     }
-    drawFor(0, false);
+    drawFor<false>(0);
 }
 
 std::optional<std::size_t> RunCounters::drawnAt(std::size_t position, draws::Draw draw,
@@ -94,13 +94,6 @@ std::vector<ValueRange> RunCounters::valueRanges() const {
         ranges[counter.slot()] = ranges[counter.slot()].hull(counter.reach());
     }
     return ranges;
-}
-
-void RunCounters::drawFor(std::uint64_t pass, bool ahead) {
-    pass_ = pass;
-    for (const std::unique_ptr<DrawnValue>& drawn : drawn_) {
-        ahead ? drawn->drawFor<true>(pass) : drawn->drawFor<false>(pass);
-    }
 }
 
 void RunCounters::storeInTable() {

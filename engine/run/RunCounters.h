@@ -58,7 +58,7 @@ public:
             counter.step<InPlace>();
         }
         if constexpr (Draws) {
-            drawFor(pass_ + 1, InPlace);
+            drawFor<InPlace>(pass_ + 1);
         }
     }
 
@@ -82,7 +82,7 @@ public:
         for (Counter& counter : counters_) {
             counter.skip(steps);
         }
-        drawFor(pass_ + static_cast<std::uint64_t>(steps), true);
+        drawFor<true>(pass_ + static_cast<std::uint64_t>(steps));
     }
 
     // Gives the table the counters' values. The last act of a run: restart() does not undo it.
@@ -168,9 +168,14 @@ public:
     const std::deque<Counter>& counters() const { return counters_; }
 
 private:
-    // Apart, so that a run that draws nothing steps its counters as if there were no draws.
-    // `ahead` as DrawnValue::drawFor() takes it.
-    void drawFor(std::uint64_t pass, bool ahead);
+    // `Ahead` as DrawnValue::drawFor() takes it.
+    template <bool Ahead>
+    void drawFor(std::uint64_t pass) {
+        pass_ = pass;
+        for (const std::unique_ptr<DrawnValue>& drawn : drawn_) {
+            drawn->drawFor<Ahead>(pass);
+        }
+    }
 
     CounterTable& table_;
     std::vector<CounterRange> ranges_;

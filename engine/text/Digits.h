@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -38,6 +39,63 @@ char* digitsBefore(char* end, std::uint64_t value, const char* symbols = "012345
         *--end = symbols[value % Base];
         value /= Base;
     } while (value != 0);
+    return end;
+}
+
+// 10^0 to 10^19, every power of ten a 64-bit number holds.
+inline constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& each : powers) {
+        each = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+// The eight decimal digits of `value`, below 10^8, zeros before it, as a word whose bytes in
+// memory on a little-endian machine are the digits in order, each its number 0 to 9: the two
+// halves of four digits, each split into pairs and each pair into digits, all at once, by
+// multiplications that stand for divisions by 100 and by 10 where the numbers are that small.
+inline std::uint64_t eightDigits(std::uint32_t value) {
+    const std::uint64_t halves = value / 10000 | std::uint64_t{value % 10000} << 32u;
+    const std::uint64_t hundreds = ((halves * 10486) >> 20u) & 0x0000007F0000007Fu;
+    const std::uint64_t pairs = (halves - 100 * hundreds) << 16u | hundreds;
+    const std::uint64_t tens = ((pairs * 103) >> 10u) & 0x000F000F000F000Fu;
+    return tens | (pairs - 10 * tens) << 8u;
+}
+
+// Writes `value`, below 10^`count`, as exactly `count` decimal digits leftwards from `end`,
+// with zeros before it, and returns where they start: eight digits a word at a time, of a known
+// length, where digitsBefore()'s loop ends where the digits do, which a value drawn anew each
+// pass keeps the processor from foreseeing (bench/figures.md, kinds.fixedDigits).
+inline char* fixedDigitsBefore(char* end, std::uint64_t value, std::size_t count) {
+    constexpr std::uint64_t kZeros = 0x3030303030303030u;  // '0' in each byte
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; count > 8; count -= 8) {
+            const std::uint64_t word = eightDigits(value % 100000000) + kZeros;
+            end -= 8;
+            std::memcpy(end, &word, 8);
+            value /= 100000000;
+        }
+        if (count >= 4) {
+            // The last `count` bytes of the word, as two stores of four that may overlap.
+            const std::uint64_t word = eightDigits(static_cast<std::uint32_t>(value)) + kZeros;
+            const auto first = static_cast<std::uint32_t>(word >> (8 * (8 - count)));
+            const auto last = static_cast<std::uint32_t>(word >> 32u);
+            std::memcpy(end - count, &first, 4);
+            std::memcpy(end - 4, &last, 4);
+            return end - count;
+        }
+    }
+    for (; count >= 2; count -= 2) {
+        end -= 2;
+        std::memcpy(end, &kDigitPairs[2 * (value % 100)], 2);
+        value /= 100;
+    }
+    if (count == 1) {
+        *--end = static_cast<char>('0' + value);
+    }
     return end;
 }
 

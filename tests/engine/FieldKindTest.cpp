@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "Digits.h"
 #include "FieldKind.h"
 #include "ParsedField.h"
 
@@ -64,6 +68,60 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"WidestWidth", "9999", 1, std::string(9998, ' ') + "1"},
         FormatCase{"NarrowerThanValue", "2", INT32_MIN, "-2147483648"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A decimal field zero padded to its width writes the digits alone where the value fits it: at
+// every width, either side of each power of ten, as printf's zero padding does. A width past
+// the 19 digits of a 64-bit number, a negative value and one wider than the width take the
+// general writer.
+TEST(ZeroPadded, WritesWhatPrintfWritesAtEveryWidth) {
+    std::vector<std::int32_t> values = {0, 1, -1, INT32_MAX, INT32_MIN};
+    for (std::int64_t power = 1; power <= INT32_MAX; power *= 10) {
+        for (const std::int64_t near : {power - 1, power, power + 1}) {
+            values.push_back(static_cast<std::int32_t>(near));
+            values.push_back(static_cast<std::int32_t>(-near));
+        }
+    }
+    for (int width = 1; width <= 24; ++width) {
+        for (const char* type : {"", "d"}) {
+            KindArena arena;
+            const std::string format = "0" + std::to_string(width) + type;
+            const FieldKind* const kind = parseFieldKind(format, arena);
+            ASSERT_NE(kind, nullptr) << format;
+            for (const std::int32_t value : values) {
+                char expected[64];
+                std::snprintf(expected, sizeof expected, "%0*d", width, value);
+                EXPECT_EQ(kind->text(value), expected) << format << " " << value;
+            }
+        }
+    }
+}
+
+// Every count of digits a 64-bit number has, either side of each power of ten below it, and
+// the largest, as printf writes them: the word at a time, the two stores that overlap, and the
+// digits of a pair.
+TEST(FixedDigits, AreThePrintfDigitsOfEveryCount) {
+    for (std::size_t count = 1; count < kPowersOfTen.size(); ++count) {
+        const std::uint64_t below = kPowersOfTen[count];
+        std::vector<std::uint64_t> values = {0, below - 1, below / 2, 12345678901234567890u % below};
+        for (std::size_t power = 0; power < count; ++power) {
+            values.push_back(kPowersOfTen[power]);
+            values.push_back(kPowersOfTen[power] - 1);
+            values.push_back(kPowersOfTen[power] + 1);
+        }
+        for (const std::uint64_t value : values) {
+            char written[32];
+            std::memset(written, '#', sizeof written);
+            char* const end = written + 24;
+            const char* const start = fixedDigitsBefore(end, value, count);
+            char expected[32];
+            std::snprintf(expected, sizeof expected, "%0*llu", static_cast<int>(count),
+                          static_cast<unsigned long long>(value));
+            EXPECT_EQ(std::string_view(start, static_cast<std::size_t>(end - start)), expected)
+                << count << " " << value;
+            EXPECT_EQ(start[-1], '#') << "a byte before the digits was written";
+        }
+    }
+}
 
 struct InvalidCase {
     const char* name;
