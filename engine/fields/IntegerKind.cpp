@@ -21,11 +21,11 @@ public:
     // A decimal value zero padded to a width it fits, as ^0:07^ shows it, is that many digits
     // (bench/figures.md, kinds.fixedDigits).
     std::string_view write(char* end, std::int64_t value) const override {
-        if (static_cast<std::uint64_t>(value) < fixedBelow_) {
-            return {fixedDigitsBefore(end, static_cast<std::uint64_t>(value), head_.width),
-                    head_.width};
+        const std::size_t digits = head_.width;
+        if (static_cast<std::uint64_t>(value) < fixedBelow_ && digits <= 8) {
+            return {fewDigitsBefore(end, static_cast<std::uint32_t>(value), digits), digits};
         }
-        return NumberKind::write(end, value);
+        return writeApart(end, value);
     }
 
     void fitTo(const ValueRange& reach) override {
@@ -81,6 +81,15 @@ public:
     }
 
 private:
+    // Apart, so that eight digits or fewer need none of the registers these save.
+    [[gnu::noinline]] std::string_view writeApart(char* end, std::int64_t value) const {
+        if (static_cast<std::uint64_t>(value) < fixedBelow_) {
+            return {fixedDigitsBefore(end, static_cast<std::uint64_t>(value), head_.width),
+                    head_.width};
+        }
+        return NumberKind::write(end, value);
+    }
+
     // The values that write() shows as digits alone, the width's number of them: those below
     // this, and none where the head does more than pad with zeros.
     std::uint64_t fixedBelow() const {

@@ -71,28 +71,38 @@ public:
         return x;
     }
 
-    // at() of the `N` places from `first`, each below count: each place's first rounds apart
-    // from its walk on, so that the processor runs the rounds of many places at once, where
-    // each place's chain of rounds, and its walk, waited on the one before; and the network in
-    // a copy of its own, which the numbers written cannot be taken to change
-    // (bench/EngineBench.cpp, InPlaceSaving/DrawsAhead).
+    // at() of the `N` places from `first`, each below count, in rounds over all the places at
+    // once: the processor runs the rounds of many places together, where each place's chain of
+    // rounds waited on the one before; and the places that walk on are listed without a branch,
+    // where a walk taken a place in four was a branch foreseen wrongly (bench/figures.md). The
+    // network is a copy of its own, which the numbers written cannot be taken to change.
     template <std::size_t N>
     void atEach(std::uint64_t first, std::array<std::uint64_t, N>& numbers) const {
+        static_assert(N <= 256, "places are listed in a byte");
         const Shuffle network = *this;
+        std::array<std::uint8_t, N> walking{};
+        std::size_t walks = 0;
         for (std::size_t n = 0; n < N; ++n) {
             numbers[n] = network.encrypt(first + n);
+            walking[walks] = static_cast<std::uint8_t>(n);
+            walks += numbers[n] >= network.count_ ? 1 : 0;
         }
-        for (std::uint64_t& x : numbers) {
-            while (x >= network.count_) {
-                x = network.encrypt(x);
+        while (walks != 0) {
+            std::size_t still = 0;
+            for (std::size_t i = 0; i < walks; ++i) {
+                const std::uint8_t n = walking[i];
+                numbers[n] = network.encrypt(numbers[n]);
+                walking[still] = n;
+                still += numbers[n] >= network.count_ ? 1 : 0;
             }
+            walks = still;
         }
     }
 
 private:
-    // Round function: the high `half_` bits of (key ^ right) × kGolden. The four rounds
-    // spelled out, and the shift worked out once: a loop over the keys took half the rounds'
-    // instructions again.
+    // Round function: the high `half_` bits of (key ^ right) × kGolden. The four rounds are
+    // spelled out and the shift worked out once, where a loop over the keys took half the
+    // rounds' instructions again (bench/figures.md).
     std::uint64_t encrypt(std::uint64_t x) const {
         std::uint64_t left = x >> half_;
         std::uint64_t right = x & mask_;

@@ -168,7 +168,7 @@ public:
     const std::deque<Counter>& counters() const { return counters_; }
 
 private:
-    // `Ahead` as DrawnValue::drawFor() takes it.
+    // `Ahead` as DrawnValue::drawFor() takes it; inline, and chosen once (bench/figures.md).
     template <bool Ahead>
     void drawFor(std::uint64_t pass) {
         pass_ = pass;

@@ -66,21 +66,12 @@ inline std::uint64_t eightDigits(std::uint32_t value) {
 }
 
 // Writes `value`, below 10^`count`, as exactly `count` decimal digits leftwards from `end`,
-// with zeros before it, and returns where they start: eight digits a word at a time, of a known
-// length, where digitsBefore()'s loop ends where the digits do, which a value drawn anew each
-// pass keeps the processor from foreseeing (bench/figures.md, kinds.fixedDigits).
-inline char* fixedDigitsBefore(char* end, std::uint64_t value, std::size_t count) {
-    constexpr std::uint64_t kZeros = 0x3030303030303030u;  // '0' in each byte
+// with zeros before it, and returns where they start; `count` is 1 to 8. Four digits or more
+// are a word's, as two stores of four that may overlap.
+inline char* fewDigitsBefore(char* end, std::uint32_t value, std::size_t count) {
     if constexpr (std::endian::native == std::endian::little) {
-        for (; count > 8; count -= 8) {
-            const std::uint64_t word = eightDigits(value % 100000000) + kZeros;
-            end -= 8;
-            std::memcpy(end, &word, 8);
-            value /= 100000000;
-        }
         if (count >= 4) {
-            // The last `count` bytes of the word, as two stores of four that may overlap.
-            const std::uint64_t word = eightDigits(static_cast<std::uint32_t>(value)) + kZeros;
+            const std::uint64_t word = eightDigits(value) + 0x3030303030303030u;  // + '0's
             const auto first = static_cast<std::uint32_t>(word >> (8 * (8 - count)));
             const auto last = static_cast<std::uint32_t>(word >> 32u);
             std::memcpy(end - count, &first, 4);
@@ -97,6 +88,18 @@ inline char* fixedDigitsBefore(char* end, std::uint64_t value, std::size_t count
         *--end = static_cast<char>('0' + value);
     }
     return end;
+}
+
+// Writes `value`, below 10^`count`, as exactly `count` decimal digits leftwards from `end`,
+// with zeros before it, and returns where they start: eight digits at a time, of a known
+// length, where digitsBefore()'s loop ends where the digits do, which a value drawn anew each
+// pass keeps the processor from foreseeing (bench/figures.md, kinds.fixedDigits).
+inline char* fixedDigitsBefore(char* end, std::uint64_t value, std::size_t count) {
+    for (; count > 8; count -= 8) {
+        end = fewDigitsBefore(end, static_cast<std::uint32_t>(value % 100000000), 8);
+        value /= 100000000;
+    }
+    return fewDigitsBefore(end, static_cast<std::uint32_t>(value), count);
 }
 
 // Where the last symbol of a text, at end[-1], stands for a number's last place in `base` as
