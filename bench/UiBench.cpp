@@ -276,12 +276,14 @@ void printMillionLineOperations() {
     list.setFocus();
     double focus = 0;
     for (int move = 0; move < 8; ++move) {  // once round every control
-        QWidget& focused = QApplication::focusWidget() != nullptr ? *QApplication::focusWidget() : form;
+        QWidget& focused =
+            QApplication::focusWidget() != nullptr ? *QApplication::focusWidget() : form;
         focus = std::max(focus, longestKeyFreeze(pane, focused, Qt::Key_Tab, Qt::NoModifier));
     }
     rows.push_back({"focus moved (worst of the 8 controls)", focus});
     std::printf("1,000,000 lines, %zu MB, %s; longest freeze of each operation (goal <= 0.1 s):\n",
-                textBytes >> 20, QAccessible::isActive() ? "a screen reader listening" : "no screen reader");
+                textBytes >> 20,
+                QAccessible::isActive() ? "a screen reader listening" : "no screen reader");
     for (const Row& row : rows) {
         std::printf("  %-40s %.3f s\n", row.name, row.seconds);
     }
@@ -297,7 +299,8 @@ void printMillionLineOperations() {
         "idle + 2x the text, %.0f MB); undo held %.0f MB of what was held after a delete\n",
         idle, afterPaste, afterDelete, idle + 2.0 * static_cast<double>(textBytes) / (1 << 20),
         deletedAgain - megabytesHeld());
-    std::printf("  %-40s %.3f s\n", "paste into a plain editor pane", barePaste(bareLines, pane.size()));
+    std::printf("  %-40s %.3f s\n", "paste into a plain editor pane",
+                barePaste(bareLines, pane.size()));
 }
 
 // The share of a core the process takes over two seconds in which nothing happens, with `line`

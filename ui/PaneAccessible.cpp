@@ -20,11 +20,10 @@ PaneAccessible::PaneAccessible(TMemo& pane)
     // this one tells them.
     updates_ = QObject::connect(&pane, &QsciScintillaBase::SCN_UPDATEUI, &pane,
                                 [this](int) { tellCaret(); });
-    removals_ = QObject::connect(&pane, &TMemo::aboutToRemove, &pane,
-                                 [this](std::intptr_t position, std::intptr_t length) {
-                                     tellRemoved(static_cast<long>(position),
-                                                 static_cast<long>(length));
-                                 });
+    removals_ = QObject::connect(
+        &pane, &TMemo::aboutToRemove, &pane, [this](std::intptr_t position, std::intptr_t length) {
+            tellRemoved(static_cast<long>(position), static_cast<long>(length));
+        });
     insertions_ = QObject::connect(
         &pane, &TMemo::edited, &pane, [this](std::intptr_t position, std::intptr_t inserted, auto) {
             tellInserted(static_cast<long>(position), static_cast<long>(inserted));
@@ -32,8 +31,7 @@ PaneAccessible::PaneAccessible(TMemo& pane)
 }
 
 PaneAccessible::~PaneAccessible() {
-    for (const QMetaObject::Connection& connection :
-         {updates_, removals_, insertions_}) {
+    for (const QMetaObject::Connection& connection : {updates_, removals_, insertions_}) {
         QObject::disconnect(connection);
     }
 }

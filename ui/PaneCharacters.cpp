@@ -12,7 +12,8 @@ PaneCharacters::PaneCharacters(TMemo& pane)
     : pane_(pane),
       edits_(QObject::connect(&pane, &TMemo::edited, &pane,
                               [this](std::intptr_t position, auto, auto) { changedAt(position); })),
-      documents_(QObject::connect(&pane, &TMemo::documentShown, &pane, [this] { before_.clear(); })) {}
+      documents_(
+          QObject::connect(&pane, &TMemo::documentShown, &pane, [this] { before_.clear(); })) {}
 
 PaneCharacters::~PaneCharacters() {
     QObject::disconnect(edits_);
@@ -20,15 +21,16 @@ PaneCharacters::~PaneCharacters() {
 }
 
 void PaneCharacters::changedAt(std::intptr_t position) {
-    const std::intptr_t block = pane_.call(TMemo::SCI_LINEFROMPOSITION,
-                                           static_cast<std::uintptr_t>(position)) /
-                                kBlockLines;
+    const std::intptr_t block =
+        pane_.call(TMemo::SCI_LINEFROMPOSITION, static_cast<std::uintptr_t>(position)) /
+        kBlockLines;
     // The counts before the block that holds the edit stay.
     before_.resize(std::min<std::size_t>(before_.size(), static_cast<std::size_t>(block) + 1));
 }
 
 std::intptr_t PaneCharacters::blockStart(std::intptr_t block) {
-    return pane_.call(TMemo::SCI_POSITIONFROMLINE, static_cast<std::uintptr_t>(block * kBlockLines));
+    return pane_.call(TMemo::SCI_POSITIONFROMLINE,
+                      static_cast<std::uintptr_t>(block * kBlockLines));
 }
 
 std::intptr_t PaneCharacters::charactersIn(std::intptr_t start, std::intptr_t end) {

@@ -62,8 +62,8 @@ TMemo::TMemo(QWidget* parent)
     removeEditorKeys();
     SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int modification, const char*, int length, int, int, int, int,
-                   int, int) { beforeEdit(position, modification, length); });
+            [this](int position, int modification, const char*, int length, int, int, int, int, int,
+                   int) { beforeEdit(position, modification, length); });
     connect(this, &QsciScintillaBase::QSCN_SELCHANGED, this, [this](bool selected) {
         if (!selected) {
             withdrawSelection();

@@ -102,7 +102,8 @@ TEST(ZeroPadded, WritesWhatPrintfWritesAtEveryWidth) {
 TEST(FixedDigits, AreThePrintfDigitsOfEveryCount) {
     for (std::size_t count = 1; count < kPowersOfTen.size(); ++count) {
         const std::uint64_t below = kPowersOfTen[count];
-        std::vector<std::uint64_t> values = {0, below - 1, below / 2, 12345678901234567890u % below};
+        std::vector<std::uint64_t> values = {0, below - 1, below / 2,
+                                             12345678901234567890u % below};
         for (std::size_t power = 0; power < count; ++power) {
             values.push_back(kPowersOfTen[power]);
             values.push_back(kPowersOfTen[power] - 1);

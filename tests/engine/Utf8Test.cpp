@@ -35,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Counted eight bytes at a time, as one at a time: across each place of a word, and at the ends.
 TEST(CharacterStarts, CountAsCharacterCount) {
-    const std::string_view pieces[] = {"a", "\u00E9", "\u20AC", "\U0001D11E", std::string_view("\0", 1)};
+    const std::string_view pieces[] = {"a", "\u00E9", "\u20AC", "\U0001D11E",
+                                       std::string_view("\0", 1)};
     std::string text;
     for (std::size_t length = 0; length < 40; ++length) {
         EXPECT_EQ(characterStarts(text), characterCount(text)) << text;

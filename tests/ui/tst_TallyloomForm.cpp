@@ -623,8 +623,8 @@ void tst_TallyloomForm::rangeListTakesTheFocusFromAReader() {
         QStringList rows;
         for (int row = 0; row < list->childCount(); ++row) {
             const QAccessible::State state = list->child(row)->state();
-            rows << list->child(row)->text(QAccessible::Name) + (state.selected ? " selected" : "") +
-                        (state.focused ? " focused" : "");
+            rows << list->child(row)->text(QAccessible::Name) +
+                        (state.selected ? " selected" : "") + (state.focused ? " focused" : "");
         }
         return rows;
     };
