@@ -84,7 +84,10 @@ TEST(ZeroPadded, WritesWhatPrintfWritesAtEveryWidth) {
     for (int width = 1; width <= 24; ++width) {
         for (const char* type : {"", "d"}) {
             KindArena arena;
-            const std::string format = "0" + std::to_string(width) + type;
+            // Appended: a literal added to a temporary string makes GCC 12 warn of an overlap
+            // that cannot happen (-Wrestrict).
+            std::string format = "0";
+            format.append(std::to_string(width)).append(type);
             const FieldKind* const kind = parseFieldKind(format, arena);
             ASSERT_NE(kind, nullptr) << format;
             for (const std::int32_t value : values) {
