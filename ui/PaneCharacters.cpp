@@ -21,11 +21,18 @@ PaneCharacters::~PaneCharacters() {
 }
 
 void PaneCharacters::changedAt(std::intptr_t position) {
-    const std::intptr_t block =
-        pane_.call(TMemo::SCI_LINEFROMPOSITION, static_cast<std::uintptr_t>(position)) /
-        kBlockLines;
     // The counts before the block that holds the edit stay.
-    before_.resize(std::min<std::size_t>(before_.size(), static_cast<std::size_t>(block) + 1));
+    before_.resize(
+        std::min<std::size_t>(before_.size(), static_cast<std::size_t>(blockOf(position)) + 1));
+}
+
+std::intptr_t PaneCharacters::blockOf(std::intptr_t position) {
+    return pane_.call(TMemo::SCI_LINEFROMPOSITION, static_cast<std::uintptr_t>(position)) /
+           kBlockLines;
+}
+
+std::intptr_t PaneCharacters::lastBlock() {
+    return (pane_.call(TMemo::SCI_GETLINECOUNT) - 1) / kBlockLines;
 }
 
 std::intptr_t PaneCharacters::blockStart(std::intptr_t block) {
@@ -38,7 +45,7 @@ std::intptr_t PaneCharacters::charactersIn(std::intptr_t start, std::intptr_t en
 }
 
 void PaneCharacters::countTo(std::intptr_t block) {
-    const std::intptr_t last = (pane_.call(TMemo::SCI_GETLINECOUNT) - 1) / kBlockLines;
+    const std::intptr_t last = lastBlock();
     if (before_.empty()) {
         before_.push_back(0);
     }
@@ -50,9 +57,7 @@ void PaneCharacters::countTo(std::intptr_t block) {
 
 std::intptr_t PaneCharacters::offsetOf(std::intptr_t position) {
     pane_.settleEdit();  // the counts after an edit made by a call are made again
-    const std::intptr_t block =
-        pane_.call(TMemo::SCI_LINEFROMPOSITION, static_cast<std::uintptr_t>(position)) /
-        kBlockLines;
+    const std::intptr_t block = blockOf(position);
     countTo(block);
     return before_[static_cast<std::size_t>(block)] + charactersIn(blockStart(block), position);
 }
@@ -60,7 +65,7 @@ std::intptr_t PaneCharacters::offsetOf(std::intptr_t position) {
 std::intptr_t PaneCharacters::positionOf(std::intptr_t offset) {
     pane_.settleEdit();
     // The block that holds it: counted on until one starts past it, or the text ends.
-    const std::intptr_t last = (pane_.call(TMemo::SCI_GETLINECOUNT) - 1) / kBlockLines;
+    const std::intptr_t last = lastBlock();
     countTo(0);
     while (before_.back() <= offset && static_cast<std::intptr_t>(before_.size()) <= last) {
         countTo(static_cast<std::intptr_t>(before_.size()));  // one block more

@@ -32,6 +32,9 @@ private:
 
     // An edit at `position` changed the counts from its line on.
     void changedAt(std::intptr_t position);
+    // The block of lines that holds `position`, and the text's last.
+    std::intptr_t blockOf(std::intptr_t position);
+    std::intptr_t lastBlock();
     std::intptr_t blockStart(std::intptr_t block);
     // Counts the blocks up to `block`, and no further than the text's last block.
     void countTo(std::intptr_t block);
