@@ -308,7 +308,9 @@ std::string usageLine() {
 std::string formatLines() {
     std::string lines;
     for (const KindRow* row : fieldKinds()) {
-        lines += helpLines("  " + std::string(row->example), row->help);
+        if (!row->help.empty()) {  // the others are told with the arithmetic
+            lines += helpLines("  " + std::string(row->example), row->help);
+        }
     }
     return lines;
 }

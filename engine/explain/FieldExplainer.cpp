@@ -192,11 +192,8 @@ std::optional<std::string> FieldExplainer::faultOf(std::string_view field) const
     if (parsed.draw() != draws::Draw::None && counts_[*position] == 0) {
         return joined({"range ", numberOf(parsed.name), " has no numbers to draw from"});
     }
-    if (!parsed.valid && parsed.arithmetic && parsed.arithmetic->places() > 0) {
-        return "a decimal field's format is a fill, an alignment, a sign, 0 and a width alone";
-    }
-    if (!parsed.valid) {
-        return parseFormat(field.substr(head.size() + 1), kinds).fault;
+    if (!parsed.valid()) {
+        return parsed.fault;
     }
     if (parsed.arithmetic && FieldArithmetic::dividesByZero(head)) {
         return "it divides by 0";
@@ -228,7 +225,7 @@ std::optional<std::string> FieldExplainer::reachFault(const ParsedField& parsed,
         return "its arithmetic leaves 64 bits for every value";
     }
     const std::string low = std::to_string(reach.low);
-    return joined({parsed.kind->domain(), "; this field reaches ", low,
+    return joined({parsed.kind->describe(std::nullopt).domain, "; this field reaches ", low,
                    reach.high == reach.low ? "" : " to ",
                    reach.high == reach.low ? "" : std::to_string(reach.high)});
 }
@@ -255,11 +252,9 @@ std::string FieldExplainer::describe(std::string_view field) const {
                                                : !moves            ? std::optional<std::int64_t>(0)
                                                : parsed.arithmetic ? parsed.arithmetic->stride()
                                                                    : std::optional<std::int64_t>(1);
-    const auto whatItShows = [&] {
-        return stride ? parsed.kind->describeMoving(*stride) : parsed.kind->describe();
-    };
-    for (const std::string& kindWords : {parsed.kind ? whatItShows() : std::string(),
-                                         parsed.kind ? parsed.kind->widthWords() : std::string()}) {
+    for (const std::string& kindWords :
+         {parsed.kind ? parsed.kind->describe(stride).shows : std::string(),
+          parsed.kind ? widthWords(parsed.kind->head()) : std::string()}) {
         if (!kindWords.empty()) {
             words += ", " + kindWords;
         }
@@ -272,6 +267,14 @@ std::string FieldExplainer::describe(std::string_view field) const {
         words += ' ' + (text.empty() ? std::string("(nothing)") : quotation(text)) + ',';
     }
     return words + " \u2026";
+}
+
+std::string FieldExplainer::widthWords(const FormatHead& head) {
+    if (!head.widest) {
+        return {};
+    }
+    return joined({"to the widest, ", std::to_string(head.width),
+                   head.width == 1 ? " character" : " characters"});
 }
 
 std::string FieldExplainer::nameOf(std::string_view name) const {

@@ -15,6 +15,8 @@
 
 namespace tally {
 
+struct FormatHead;
+
 struct ParsedField;
 class KindArena;
 
@@ -57,6 +59,8 @@ private:
     ValueRange valuesOf(std::string_view name) const;
     // `field` parsed, its kind made in `kinds` and fitted to the ranges.
     ParsedField parse(std::string_view field, KindArena& kinds) const;
+    // "to the widest, 3 characters" for a width "w"; empty for any other.
+    static std::string widthWords(const FormatHead& head);
     std::string nameOf(std::string_view name) const;
     // For a field that draws from its range: what it draws from, and how often it draws.
     std::string drawnName(const ParsedField& parsed) const;

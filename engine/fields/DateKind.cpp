@@ -228,14 +228,14 @@ std::pair<std::size_t, std::size_t> widthsOf(char conversion) {
     return widths[static_cast<std::size_t>(conversion)];
 }
 
-class DateKind : public FieldKind {
+class DateKind : public InPlaceKind {
 public:
     // The start is `start` at `second` of the day, with `timeParts` of its time written: 0, 2
     // (hours and minutes) or 3 (and seconds). `pattern` is one that forEachPiece() walks to its
     // end, kept in `arena`.
     DateKind(const FormatHead& head, const Date& start, std::int64_t second, int timeParts,
              char unit, std::string_view pattern, KindArena& arena)
-        : FieldKind(head),
+        : InPlaceKind(head),
           start_(start),
           startDay_(daysOf(start)),
           startSecond_(second),
@@ -261,44 +261,20 @@ public:
         }
     }
 
+    // A long pattern would be written for each value measured: the bound is its widest pieces'
+    // and its fewest characters padded, worked out once.
     std::size_t sizeBound(const ValueRange& values) const override {
         return values.empty() || showsNone(values)
                    ? 0
                    : mostBytes_ + head_.paddingFor(fewestChars_) * head_.fillSize;
     }
 
-    std::string domain() const override {
-        return timeParts_ == 0 && !countsTime() ? "dates run from 0001-01-01 to 9999-12-31"
-                                                : "times run from 0001-01-01T00:00:00 to "
-                                                  "9999-12-31T23:59:59";
-    }
-
-    std::string describe() const override {
-        const char* const units = unit_ == 'w'   ? "weeks"
-                                  : unit_ == 'b' ? "working days"
-                                  : unit_ == 'm' ? "months"
-                                  : unit_ == 'y' ? "years"
-                                  : unit_ == 'H' ? "hours"
-                                  : unit_ == 'M' ? "minutes"
-                                  : unit_ == 'S' ? "seconds"
-                                                 : "days";
-        std::string words = std::string("as ") + units + " from " + dateText(start_);
-        return timeParts_ == 0 ? words : words + timeText(startSecond_, timeParts_ == 3);
-    }
-
-    std::string describeMoving(std::int64_t stride) const override {
-        if (!countsTime() || stride == 0) {
-            return describe();
-        }
-        const char* const unit = unit_ == 'H' ? "hour" : unit_ == 'M' ? "minute" : "second";
-        const std::uint64_t units = magnitudeOf(stride);
-        return std::string("every ")
-            .append(units == 1 ? "" : std::to_string(units) + " ")
-            .append(unit)
-            .append(units == 1 ? "" : "s")
-            .append(stride < 0 ? " back from " : " from ")
-            .append(dateText(start_))
-            .append(timeText(startSecond_, timeParts_ == 3 || unit_ == 'S'));
+    KindWords describe(std::optional<std::int64_t> stride) const override {
+        const bool dated = timeParts_ == 0 && !countsTime();
+        std::string domain = dated ? "dates run from 0001-01-01 to 9999-12-31"
+                                   : "times run from 0001-01-01T00:00:00 to 9999-12-31T23:59:59";
+        return {stride && *stride != 0 && countsTime() ? stepWords(*stride) : startWords(),
+                std::move(domain)};
     }
 
     std::string_view write(char* end, std::int64_t value) const override {
@@ -336,6 +312,33 @@ public:
     }
 
 private:
+    // "as months from 2024-01-31T23:30".
+    std::string startWords() const {
+        const char* const units = unit_ == 'w'   ? "weeks"
+                                  : unit_ == 'b' ? "working days"
+                                  : unit_ == 'm' ? "months"
+                                  : unit_ == 'y' ? "years"
+                                  : unit_ == 'H' ? "hours"
+                                  : unit_ == 'M' ? "minutes"
+                                  : unit_ == 'S' ? "seconds"
+                                                 : "days";
+        std::string words = std::string("as ") + units + " from " + dateText(start_);
+        return timeParts_ == 0 ? words : words + timeText(startSecond_, timeParts_ == 3);
+    }
+
+    // Counting time, by `stride` units a pass: "every 15 minutes from 2024-01-31T23:30".
+    std::string stepWords(std::int64_t stride) const {
+        const char* const unit = unit_ == 'H' ? "hour" : unit_ == 'M' ? "minute" : "second";
+        const std::uint64_t units = magnitudeOf(stride);
+        return std::string("every ")
+            .append(units == 1 ? "" : std::to_string(units) + " ")
+            .append(unit)
+            .append(units == 1 ? "" : "s")
+            .append(stride < 0 ? " back from " : " from ")
+            .append(dateText(start_))
+            .append(timeText(startSecond_, timeParts_ == 3 || unit_ == 'S'));
+    }
+
     // Apart, so that each saves only the registers it needs (bench/figures.md).
     [[gnu::noinline]] bool updateDay(char* end, std::int64_t before, std::int64_t value) const {
         const std::int64_t moved = value - before;
@@ -469,10 +472,10 @@ private:
                 std::min(reach.high, edge(farthest() + 1))};
     }
 
-    // Of the conversions, only the names %A and %B vary in width. Every pair of a weekday and a
-    // month shows within a year of days (53 weeks, 262 working days), and every date's within
-    // the calendar's cycle of 400 years: so few values are tried, from the lowest on, or the
-    // days they reach counting time.
+    // A reach may span millions of days, too many to write. Of the conversions, only the names
+    // %A and %B vary in width. Every pair of a weekday and a month shows within a year of days
+    // (53 weeks, 262 working days), and every date's within the calendar's cycle of 400 years:
+    // so few values are tried, from the lowest on, or the days they reach counting time.
     std::size_t widestChars(const ValueRange& reach) const override {
         const std::size_t weekdays = countOf([](char conversion) { return conversion == 'A'; });
         const std::size_t months = countOf([](char conversion) { return conversion == 'B'; });
@@ -731,8 +734,8 @@ TimeParse takeTime(std::string_view& text) {
 
 // The head of a date's format, taken off the front of `format` with the "@" after it; nothing
 // where the format is no date's.
-std::optional<FormatHead> takeDateHead(std::string_view& format) {
-    const auto head = FormatHead::parseText(format);
+std::optional<FormatHead> takeDateHead(std::string_view& format, std::size_t fitted) {
+    const auto head = FormatHead::parseText(format, fitted);
     if (!head || format.empty() || format.front() != '@') {
         return std::nullopt;
     }
@@ -740,9 +743,10 @@ std::optional<FormatHead> takeDateHead(std::string_view& format) {
     return head;
 }
 
-KindParse parseDateKind(std::string_view format, KindArena& arena) {
-    const auto head = takeDateHead(format);
-    if (!head || !hasDateShape(format)) {
+KindParse parseDateKind(const FormatRequest& request, KindArena& arena) {
+    std::string_view format = request.format;
+    const auto head = takeDateHead(format, request.fitted);
+    if (request.places != 0 || !head || !hasDateShape(format)) {
         return {};
     }
     const std::string_view written = format.substr(0, 10);

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,39 +25,51 @@ inline void checkWithin([[maybe_unused]] std::string_view text,
     assert(text.data() + text.size() != end || text.data() >= roomStart);
 }
 
+// What a kind says of the field it shows, for an explanation.
+struct KindWords {
+    // A few words that follow a value's name ("in Roman numerals"); empty where plain decimal
+    // says it all.
+    std::string shows;
+    // Which values show a text, for a field whose values show none ("Roman numerals run from 1
+    // to 3999"); empty for a kind that shows a text for every number.
+    std::string domain;
+};
+
 // How a field shows a number: the FORMAT of «^NAME:FORMAT^», or plain decimal for a computed
-// field without one. Each kind parses its own format text and writes its own text; the run, the
-// plain ExpandLine and the explanations only call it through this interface. README.md beside
-// this file says what a new kind takes. Kinds live in a KindArena, which never destroys them.
+// field without one. Each kind parses its own format text (in its row), writes its text and
+// describes it; the run, the plain ExpandLine and the explanations only call it through this
+// interface. README.md beside this file says what a new kind takes. Kinds live in a KindArena,
+// which never destroys them.
 class FieldKind {
 public:
-    // The most bytes write() gives for a value in `values`: the room the run reserves for the
-    // field, so it follows the values, not the widest the format could be.
-    virtual std::size_t sizeBound(const ValueRange& values) const = 0;
-
     // The text of `value`: written so that it ends just before `end`, which has room for
     // sizeBound() bytes before it, or one the kind keeps whole (a list's item), where writing a
     // copy each pass would cost more. Either is followed by kCopyPadding bytes that may be read.
     virtual std::string_view write(char* end, std::int64_t value) const = 0;
 
-    // Where write(end, before) gave a text that is not empty and ends at `end`, makes it show
-    // `value` in place when that costs less than writing it anew (the last place alone
-    // changes); false, and nothing written, when it does not.
-    virtual bool update(char* /*end*/, std::int64_t /*before*/, std::int64_t /*value*/) const {
-        return false;
+    // What the field shows, in words for an explanation, where its value moves by `stride` from
+    // one pass to the next (0 where it stays), or by none where it is drawn.
+    virtual KindWords describe(std::optional<std::int64_t> stride) const = 0;
+
+    // The most bytes write() gives for a value in `values`: the room the run reserves for the
+    // field, so it follows the values, not the widest the format could be. By default the
+    // writer's over the ends of `values` and its value nearest 0, where a number's widest and
+    // narrowest texts lie (the narrowest is the widest padded with a fill of several bytes).
+    virtual std::size_t sizeBound(const ValueRange& values) const {
+        std::size_t most = 0;
+        forEachEnd(values, [&](std::string_view text) { most = std::max(most, text.size()); });
+        return most;
     }
 
-    // What the field shows, in a few words that follow a value's name in an explanation ("in
-    // Roman numerals"); empty where plain decimal says it all.
-    virtual std::string describe() const = 0;
-
-    // describe() for a field whose value moves by `stride` from one pass to the next, where a
-    // kind says more with it ("every 15 minutes from 2024-01-31T23:30").
-    virtual std::string describeMoving(std::int64_t /*stride*/) const { return describe(); }
-
-    // Which values show a text, in words, for a field whose values show none ("Roman numerals
-    // run from 1 to 3999"): a kind that shows a text for every number has none.
-    virtual std::string domain() const { return {}; }
+    // The characters of the widest text over `reach`, the values a field reaches in its run,
+    // asked of a kind made with no width, for a width "w". By default the writer's over the ends
+    // of `reach`, as sizeBound()'s.
+    virtual std::size_t widestChars(const ValueRange& reach) const {
+        std::size_t widest = 0;
+        forEachEnd(reach,
+                   [&](std::string_view text) { widest = std::max(widest, characterCount(text)); });
+        return widest;
+    }
 
     // The text of `value`, as a string of its own.
     std::string text(std::int64_t value) const {
@@ -67,40 +80,61 @@ public:
         return std::string(written);
     }
 
-    // Whether the format's width is "w", which fitTo() sets before the first text.
-    bool fitsItsRun() const { return head_.widest; }
-
-    // The width in characters, "w"'s once fitTo() has set it.
-    std::size_t width() const { return head_.width; }
-
-    // Gives a width "w" the characters of the widest text over `reach`, the values the field
-    // reaches in its run.
-    virtual void fitTo(const ValueRange& reach) { head_.fitWidth(widestChars(reach)); }
-
-    // "to the widest, 3 characters" where the width is "w"; empty otherwise.
-    std::string widthWords() const {
-        if (!head_.widest) {
-            return {};
-        }
-        return std::string("to the widest, ")
-            .append(std::to_string(head_.width))
-            .append(head_.width == 1 ? " character" : " characters");
-    }
+    // The format's head, its width "w"'s fitted once the kind is made with it.
+    const FormatHead& head() const { return head_; }
 
 protected:
     explicit FieldKind(const FormatHead& head) : head_(head) {}
     ~FieldKind() = default;
 
-    // The characters of the widest text over `reach` with no width: by default the wider of its
-    // ends', as for integers and letters. 0 where it is empty.
-    virtual std::size_t widestChars(const ValueRange& reach) const {
-        if (reach.empty()) {
-            return 0;
-        }
-        return std::max(characterCount(text(reach.low)), characterCount(text(reach.high)));
-    }
-
     FormatHead head_;
+
+private:
+    // The most bytes of a text the defaults write before its padding: a number's 64 binary
+    // digits with its sign, prefix and point. A kind with longer texts overrides both.
+    static constexpr std::size_t kMostUnpadded = 80;
+
+    // Calls `visit(text)` with the texts of the ends of `values` and of its value nearest 0,
+    // written into a room of their own; nothing where `values` is empty.
+    template <class Visit>
+    void forEachEnd(const ValueRange& values, Visit visit) const {
+        if (values.empty()) {
+            return;
+        }
+        std::string room(kMostUnpadded + std::size_t{head_.width} * head_.fillSize, '\0');
+        char* const end = room.data() + room.size();
+        for (const std::int64_t value :
+             {values.low, values.high, std::clamp<std::int64_t>(0, values.low, values.high)}) {
+            const std::string_view written = write(end, value);
+            checkWithin(written, room.data(), end);
+            visit(written);
+        }
+    }
+};
+
+// A kind that can make a text it wrote show another value in place, where that costs less than
+// writing it anew: the run asks a kind for it once, and the kinds without it write each text
+// whole.
+class InPlaceKind : public FieldKind {
+public:
+    // Where write(end, before) gave a text that is not empty and ends at `end`, makes it show
+    // `value` in place (the last place alone changes); false, and nothing written, when it
+    // cannot.
+    virtual bool update(char* end, std::int64_t before, std::int64_t value) const = 0;
+
+protected:
+    using FieldKind::FieldKind;
+    ~InPlaceKind() = default;
+};
+
+// What a field asks of the kinds: its format, and what the field around it settles.
+struct FormatRequest {
+    std::string_view format;
+    // The decimal places of a computed field's arithmetic, whose numbers have fractions: 0 for
+    // whole numbers.
+    std::size_t places = 0;
+    // The characters a width "w" stands for: 0 while they are measured.
+    std::size_t fitted = 0;
 };
 
 // What a kind's parse answers of a format: the kind; or, where the format is its own but cannot
@@ -112,10 +146,10 @@ struct KindParse {
 
 // One kind of field, in its own file: its parse, and its line of help, an example field and what
 // it shows, from which the command line's help is made and against which the manual pages and
-// the README are checked.
+// the README are checked. A kind told with the arithmetic rather than as a format has no help.
 struct KindRow {
-    // The kind is made in `arena`; a width "w" is fitted after.
-    KindParse (*parse)(std::string_view format, KindArena& arena);
+    // The kind is made in `arena`.
+    KindParse (*parse)(const FormatRequest& request, KindArena& arena);
     std::string_view example;
     std::string_view help;
 };
@@ -123,18 +157,9 @@ struct KindRow {
 // Every kind's row, in the order the help lists them.
 const std::vector<const KindRow*>& fieldKinds();
 
-// The kind `format` belongs to, made in `arena`, or why it belongs to none: a kind's own word,
+// The kind `request` belongs to, made in `arena`, or why it belongs to none: a kind's own word,
 // or "'3z' is not a format".
-KindParse parseFormat(std::string_view format, KindArena& arena);
-
-// The kind whose grammar `format` belongs to, made in `arena`; none where it belongs to none.
-// Where its width is "w", fitTo() is the caller's.
-FieldKind* parseFieldKind(std::string_view format, KindArena& arena);
-
-// The kind of a computed field whose arithmetic gives `places` decimal places: `format` is
-// FormatHead alone, without "#", made in `arena`; none where the format is another. Where its
-// width is "w", fitTo() is the caller's.
-FieldKind* parsePointKind(std::string_view format, std::size_t places, KindArena& arena);
+KindParse parseFormat(const FormatRequest& request, KindArena& arena);
 
 // Plain decimal, the kind of a computed field without a format, and the text of a counter.
 const FieldKind& decimalKind();

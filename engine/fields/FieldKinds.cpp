@@ -5,59 +5,38 @@
 namespace tally {
 
 // Each kind's row, in its own file.
+extern const KindRow kDecimalKind;
+extern const KindRow kPointKind;
 extern const KindRow kIntegerKind;
 extern const KindRow kLetterKind;
 extern const KindRow kListKind;
 extern const KindRow kRomanKind;
 extern const KindRow kDateKind;
 
-namespace {
-
-// Plain decimal is the integers' empty format.
-const KindRow& kPlainDecimal = kIntegerKind;
-
-}  // namespace
-
 const std::vector<const KindRow*>& fieldKinds() {
     // Their grammars do not overlap, so the order only sets the help's.
-    static const std::vector<const KindRow*> kinds{&kIntegerKind, &kLetterKind, &kListKind,
-                                                   &kRomanKind, &kDateKind};
+    static const std::vector<const KindRow*> kinds{&kDecimalKind, &kPointKind, &kIntegerKind,
+                                                   &kLetterKind,  &kListKind,  &kRomanKind,
+                                                   &kDateKind};
     return kinds;
 }
 
-namespace {
-
-// The answer of the kind that knows `format` as its own; neither a kind nor a fault where none
-// does.
-KindParse ownersAnswer(std::string_view format, KindArena& arena) {
+KindParse parseFormat(const FormatRequest& request, KindArena& arena) {
     for (const KindRow* row : fieldKinds()) {
-        KindParse answer = row->parse(format, arena);
+        KindParse answer = row->parse(request, arena);
         if (answer.kind || !answer.fault.empty()) {
             return answer;
         }
     }
-    return {};
-}
-
-}  // namespace
-
-KindParse parseFormat(std::string_view format, KindArena& arena) {
-    KindParse answer = ownersAnswer(format, arena);
-    if (!answer.kind && answer.fault.empty()) {
-        // Appended rather than added to a temporary, where GCC 12 warns of an overlap that cannot
-        // happen (-Wrestrict).
-        answer.fault = std::string("'").append(quotation(format)).append("' is not a format");
-    }
-    return answer;
-}
-
-FieldKind* parseFieldKind(std::string_view format, KindArena& arena) {
-    return ownersAnswer(format, arena).kind;
+    // Appended rather than added to a temporary, where GCC 12 warns of an overlap that cannot
+    // happen (-Wrestrict).
+    return {nullptr,
+            std::string("'").append(quotation(request.format)).append("' is not a format")};
 }
 
 const FieldKind& decimalKind() {
     static KindArena arena;
-    static const FieldKind& decimal = *kPlainDecimal.parse({}, arena).kind;
+    static const FieldKind& decimal = *kDecimalKind.parse({}, arena).kind;
     return decimal;
 }
 

@@ -14,7 +14,7 @@ bool isAlign(char c) { return c == '<' || c == '>'; }
 
 }  // namespace
 
-std::optional<FormatHead> FormatHead::parse(std::string_view& text) {
+std::optional<FormatHead> FormatHead::parse(std::string_view& text, std::size_t fitted) {
     FormatHead head;
     bool fillGiven = false;
     bool alignGiven = false;
@@ -55,6 +55,7 @@ std::optional<FormatHead> FormatHead::parse(std::string_view& text) {
     }
     if (!text.empty() && text.front() == 'w') {
         head.widest = true;
+        head.width = static_cast<std::uint16_t>(std::min<std::size_t>(fitted, UINT16_MAX));
         text.remove_prefix(1);
         return head;
     }
@@ -67,8 +68,8 @@ std::optional<FormatHead> FormatHead::parse(std::string_view& text) {
     return head;
 }
 
-std::optional<FormatHead> FormatHead::parseText(std::string_view& text) {
-    auto head = parse(text);
+std::optional<FormatHead> FormatHead::parseText(std::string_view& text, std::size_t fitted) {
+    auto head = parse(text, fitted);
     if (!head || head->signGiven || head->alternate || head->zero) {
         return std::nullopt;
     }

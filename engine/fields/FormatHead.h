@@ -10,7 +10,6 @@
 
 #include "Digits.h"
 #include "Utf8.h"
-#include "ValueRange.h"
 
 namespace tally {
 
@@ -34,21 +33,18 @@ struct FormatHead {
     bool widest = false;     // "w": the width is fitted to the run
     std::uint16_t width = 0;
 
-    // Takes the head off the front of `text`; nothing where its width has more than 4 digits.
-    static std::optional<FormatHead> parse(std::string_view& text);
+    // Takes the head off the front of `text`, a width "w" as `fitted` characters (past the widest
+    // a width can be, no text is padded wider than itself anyway); nothing where its width has
+    // more than 4 digits.
+    static std::optional<FormatHead> parse(std::string_view& text, std::size_t fitted);
 
     // The head of a text rather than a number, [[fill] align] [width], taken off the front of
-    // `text`: nothing where it has a sign, "#" or the "0" flag (a width starting with 0).
-    static std::optional<FormatHead> parseText(std::string_view& text);
-
-    // Sets a width "w" to `chars`, the characters of the widest text; past the widest a width
-    // can be, no text is padded wider than itself anyway.
-    void fitWidth(std::size_t chars) {
-        width = static_cast<std::uint16_t>(std::min<std::size_t>(chars, UINT16_MAX));
-    }
+    // `text` as parse() does: nothing where it has a sign, "#" or the "0" flag (a width starting
+    // with 0).
+    static std::optional<FormatHead> parseText(std::string_view& text, std::size_t fitted);
 
     // Whether a text may be followed by fill, so that its end is no fixed place: a width of "w"
-    // counts before fitWidth() gives it its number.
+    // counts while it is measured.
     bool padsAfter() const { return align == Align::Left && (width != 0 || widest); }
 
     // Whether a number is only zero padded to the width: no sign but a minus, no prefix.
@@ -106,32 +102,6 @@ struct FormatHead {
         }
         return afterSign ? start : pad(start, end, chars);
     }
-
-    // The most bytes finishNumber() gives for the numbers in `values`, where `writeBody(end,
-    // magnitude)` writes a magnitude's body as write() does and `prefix` comes before it.
-    // Each character of a number is a byte, and a multi-byte fill makes the shortest text the
-    // longest padded: the bound is at one of the two.
-    template <class WriteBody>
-    std::size_t numberBound(const ValueRange& values, WriteBody writeBody,
-                            std::size_t prefix) const {
-        if (values.empty()) {
-            return 0;
-        }
-        const auto chars = [&](std::uint64_t magnitude, bool negative) {
-            char body[kWidestBody];
-            char* const end = body + kWidestBody;
-            return static_cast<std::size_t>(end - writeBody(end, magnitude)) + prefix +
-                   (negative || sign != '-' ? 1 : 0);
-        };
-        const std::size_t longest = chars(values.widestMagnitude(), values.hasNegative());
-        const std::size_t shortest =
-            values.high >= 0 ? chars(magnitudeOf(std::max<std::int64_t>(values.low, 0)), false)
-                             : chars(magnitudeOf(values.high), true);
-        return std::max(paddedSize(shortest, shortest), paddedSize(longest, longest));
-    }
-
-    // The most symbols of a number's body: 64 binary digits.
-    static constexpr std::size_t kWidestBody = 64;
 
 private:
     char* padAround(char* start, char* end, std::size_t chars) const;

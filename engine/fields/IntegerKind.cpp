@@ -28,20 +28,15 @@ public:
         return writeApart(end, value);
     }
 
-    void fitTo(const ValueRange& reach) override {
-        NumberKind::fitTo(reach);
-        fixedBelow_ = fixedBelow();
-    }
-
-    std::string describe() const override {
+    KindWords describe(std::optional<std::int64_t> /*stride*/) const override {
         switch (type_) {
             case 'x':
             case 'X':
-                return "in hexadecimal";
+                return {"in hexadecimal", {}};
             case 'o':
-                return "in octal";
+                return {"in octal", {}};
             case 'b':
-                return "in binary";
+                return {"in binary", {}};
             default:
                 return {};
         }
@@ -105,12 +100,21 @@ private:
     std::uint64_t fixedBelow_;
 };
 
-KindParse parseIntegerKind(std::string_view format, KindArena& arena) {
-    const auto head = FormatHead::parse(format);
+// Plain decimal is the empty format, told with the arithmetic; any other head without a type
+// is the integers' too.
+KindParse parseIntegerKind(const FormatRequest& request, KindArena& arena) {
+    std::string_view format = request.format;
+    const auto head = FormatHead::parse(format, request.fitted);
     const char type = format.empty() ? 'd' : format.front();
     const bool typed =
         format.size() <= 1 && std::string_view("dxXob").find(type) != std::string_view::npos;
-    return {head && typed ? arena.make<IntegerKind>(*head, type) : nullptr, {}};
+    const bool owned = request.places == 0 && !request.format.empty();
+    return {owned && head && typed ? arena.make<IntegerKind>(*head, type) : nullptr, {}};
+}
+
+KindParse parseDecimalKind(const FormatRequest& request, KindArena& arena) {
+    const bool owned = request.places == 0 && request.format.empty();
+    return {owned ? arena.make<IntegerKind>(FormatHead{}, 'd') : nullptr, {}};
 }
 
 }  // namespace
@@ -118,5 +122,6 @@ KindParse parseIntegerKind(std::string_view format, KindArena& arena) {
 extern const KindRow kIntegerKind{
     parseIntegerKind, "^0:03^",
     "zero padded; also ^0:>5^, ^0:*<5^, ^0:+^, ^0:#x^, ^0:X^, ^0:o^, ^0:b^"};
+extern const KindRow kDecimalKind{parseDecimalKind, "^0*5^", {}};
 
 }  // namespace tally

@@ -19,8 +19,8 @@ public:
                               static_cast<std::int64_t>(magnitudeOf(value) - magnitudeOf(before)));
     }
 
-    std::string describe() const override {
-        return first_ == 'a' ? "in letters" : "in capital letters";
+    KindWords describe(std::optional<std::int64_t> /*stride*/) const override {
+        return {first_ == 'a' ? "in letters" : "in capital letters", {}};
     }
 
     static std::string_view prefix() { return {}; }
@@ -37,9 +37,10 @@ private:
     char first_;
 };
 
-KindParse parseLetterKind(std::string_view format, KindArena& arena) {
-    const auto head = FormatHead::parse(format);
-    if (!head || head->alternate || head->zero || format.size() != 1 ||
+KindParse parseLetterKind(const FormatRequest& request, KindArena& arena) {
+    std::string_view format = request.format;
+    const auto head = FormatHead::parse(format, request.fitted);
+    if (request.places != 0 || !head || head->alternate || head->zero || format.size() != 1 ||
         (format.front() != 'a' && format.front() != 'A')) {
         return {};
     }

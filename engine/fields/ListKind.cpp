@@ -45,7 +45,9 @@ public:
         unpadded_ = needsNoPadding();
     }
 
-    // The widest item the values can pick.
+    // An item's width has nothing to do with its number, and an item shown as it stands is not
+    // written: the items the values can pick are measured where they lie, here and in
+    // widestChars().
     std::size_t sizeBound(const ValueRange& values) const override {
         std::size_t widest = 0;
         forEachPicked(values, [&](std::string_view item) {
@@ -54,17 +56,18 @@ public:
         return widest;
     }
 
-    void fitTo(const ValueRange& reach) override {
-        FieldKind::fitTo(reach);
-        unpadded_ = needsNoPadding();
+    std::size_t widestChars(const ValueRange& reach) const override {
+        std::size_t widest = 0;
+        forEachPicked(
+            reach, [&](std::string_view item) { widest = std::max(widest, characterCount(item)); });
+        return widest;
     }
 
-    std::string domain() const override { return "every item it can pick is empty"; }
-
-    std::string describe() const override {
-        return std::string("picking from ")
-            .append(std::to_string(count_))
-            .append(count_ == 1 ? " item" : " items");
+    KindWords describe(std::optional<std::int64_t> /*stride*/) const override {
+        return {std::string("picking from ")
+                    .append(std::to_string(count_))
+                    .append(count_ == 1 ? " item" : " items"),
+                "every item it can pick is empty"};
     }
 
     // Items shown as they stand are handed out, not copied (bench/figures.md).
@@ -78,13 +81,6 @@ public:
     }
 
 private:
-    std::size_t widestChars(const ValueRange& reach) const override {
-        std::size_t widest = 0;
-        forEachPicked(
-            reach, [&](std::string_view item) { widest = std::max(widest, characterCount(item)); });
-        return widest;
-    }
-
     // Calls `visit(item)` for each item the values can pick: every item once they are as many.
     template <class Visit>
     void forEachPicked(const ValueRange& values, Visit visit) const {
@@ -207,10 +203,11 @@ private:
     const char* text_ = nullptr;
 };
 
-KindParse parseListKind(std::string_view format, KindArena& arena) {
-    const auto head = FormatHead::parseText(format);
-    if (!head || format.size() < 2 || format.front() != '[' || format.back() != ']' ||
-        format.size() > UINT32_MAX) {
+KindParse parseListKind(const FormatRequest& request, KindArena& arena) {
+    std::string_view format = request.format;
+    const auto head = FormatHead::parseText(format, request.fitted);
+    if (request.places != 0 || !head || format.size() < 2 || format.front() != '[' ||
+        format.back() != ']' || format.size() > UINT32_MAX) {
         return {};
     }
     const std::string_view inside = format.substr(1, format.size() - 2);

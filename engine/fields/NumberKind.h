@@ -11,16 +11,9 @@ namespace tally {
 // around it. `Body` is the kind itself: it writes the body, `bodyBefore(end, magnitude)`, and
 // names its `prefix()`.
 template <class Body>
-class NumberKind : public FieldKind {
+class NumberKind : public InPlaceKind {
 public:
-    explicit NumberKind(const FormatHead& head) : FieldKind(head) {}
-
-    std::size_t sizeBound(const ValueRange& values) const override {
-        return head_.numberBound(
-            values,
-            [&](char* end, std::uint64_t magnitude) { return body().bodyBefore(end, magnitude); },
-            body().prefix().size());
-    }
+    explicit NumberKind(const FormatHead& head) : InPlaceKind(head) {}
 
     std::string_view write(char* end, std::int64_t value) const override {
         const char* const start = head_.finishNumber(body().bodyBefore(end, magnitudeOf(value)),

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "Draw.h"
@@ -28,16 +29,19 @@ inline draws::Draw drawOf(std::string_view name) {
 
 // A field's text split at its first ":": before it, a computed field's arithmetic and name, or a
 // plain name as it stands, either of which may draw from a range (?N, ~N); after it, a format of
-// one of the kinds. A field whose format belongs
-// to no kind is invalid and gives the empty text.
+// one of the kinds. A field whose format belongs to no kind is invalid and gives the empty
+// text.
 struct ParsedField {
     std::string_view name;
-    bool valid = true;
     std::optional<FieldArithmetic> arithmetic;
     // How a formatted or computed field shows its number; none for a plain field, which shows its
     // value's text as it stands.
     const FieldKind* kind = nullptr;
+    // Why its format belongs to no kind, as the kind that refused it or the kinds say; empty for
+    // a valid field.
+    std::string fault;
 
+    bool valid() const { return fault.empty(); }
     bool derived() const { return kind != nullptr; }
 
     // Whether the name draws from its range (drawOf()), and the name of the value it draws
@@ -88,7 +92,7 @@ struct ParsedField {
 using ValuesOf = std::function<ValueRange(std::string_view name)>;
 
 // The kind is made in `arena`, or taken from `shared` where a field made one just as it. A width
-// "w" is fitted to the reach of `valuesOf(name)`.
+// "w" stands for the characters of the widest text over the reach of `valuesOf(name)`.
 ParsedField parseField(std::string_view field, KindArena& arena, const ValuesOf& valuesOf,
                        SharedKinds* shared = nullptr);
 

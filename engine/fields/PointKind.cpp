@@ -32,14 +32,12 @@ public:
     }
 
     // Plain decimal with a point says it all where the value stays.
-    std::string describe() const override { return {}; }
-
-    std::string describeMoving(std::int64_t stride) const override {
-        if (stride == 0) {
-            return describe();
+    KindWords describe(std::optional<std::int64_t> stride) const override {
+        if (!stride || *stride == 0) {
+            return {};
         }
         const PointKind plain({}, places_);
-        return std::string("in steps of ").append(plain.text(stride));
+        return {std::string("in steps of ").append(plain.text(*stride)), {}};
     }
 
     static std::string_view prefix() { return {}; }
@@ -57,14 +55,22 @@ private:
     std::uint8_t places_;
 };
 
+// Every field whose arithmetic has decimal places is this kind's, or refused with why.
+KindParse parsePointKind(const FormatRequest& request, KindArena& arena) {
+    if (request.places == 0) {
+        return {};
+    }
+    std::string_view format = request.format;
+    const auto head = FormatHead::parse(format, request.fitted);
+    if (!head || head->alternate || !format.empty()) {
+        return {nullptr,
+                "a decimal field's format is a fill, an alignment, a sign, 0 and a width alone"};
+    }
+    return {arena.make<PointKind>(*head, request.places), {}};
+}
+
 }  // namespace
 
-FieldKind* parsePointKind(std::string_view format, std::size_t places, KindArena& arena) {
-    const auto head = FormatHead::parse(format);
-    if (!head || head->alternate || !format.empty()) {
-        return nullptr;
-    }
-    return arena.make<PointKind>(*head, places);
-}
+extern const KindRow kPointKind{parsePointKind, "^0*0.25+1^", {}};
 
 }  // namespace tally

@@ -27,70 +27,76 @@ class RomanKind : public FieldKind {
 public:
     RomanKind(const FormatHead& head, bool lower) : FieldKind(head), lower_(lower) {}
 
-    // The longest numerals up to `high` are those of 8, 88, 888 or 3888 (VIII, LXXX, DCCC in
-    // each place), as numeralsBefore() writes them; where a wide fill pads the shortest text
-    // longer, that of 1.
+    // Only 1 to 3999 show numerals, and the widest need not be at an end (VIII, not X), nor the
+    // narrowest, which a fill of several bytes pads widest: each value between is measured.
     std::size_t sizeBound(const ValueRange& values) const override {
-        const std::int64_t low = std::max<std::int64_t>(values.low, 1);
-        const std::int64_t high = std::min(values.high, kLargest);
-        if (low > high) {
-            return 0;
-        }
-        const std::int64_t longest = high < 10 ? 8 : high < 100 ? 88 : high < 1000 ? 888 : 3888;
-        return std::max(paddedNumeralsSize(1), paddedNumeralsSize(longest));
+        std::size_t most = 0;
+        forEachCount(values, [&](std::size_t chars) {
+            most = std::max(most, head_.paddedSize(chars, chars));
+        });
+        return most;
     }
 
-    std::string describe() const override { return "in Roman numerals"; }
-    std::string domain() const override { return "Roman numerals run from 1 to 3999"; }
+    std::size_t widestChars(const ValueRange& reach) const override {
+        std::size_t widest = 0;
+        forEachCount(reach, [&](std::size_t chars) { widest = std::max(widest, chars); });
+        return widest;
+    }
+
+    KindWords describe(std::optional<std::int64_t> /*stride*/) const override {
+        return {"in Roman numerals", "Roman numerals run from 1 to 3999"};
+    }
 
     std::string_view write(char* end, std::int64_t value) const override {
         if (value < 1 || value > kLargest) {
             return {end, 0};
         }
-        char* const start = numeralsBefore(end, value);
+        char* const start = numeralsBefore(end, value, lower_);
         const char* const padded = head_.pad(start, end, static_cast<std::size_t>(end - start));
         return {padded, static_cast<std::size_t>(end - padded)};
     }
 
 private:
-    // At most 3999 values to try: the widest numerals need not be at an end (VIII, not X).
-    std::size_t widestChars(const ValueRange& reach) const override {
-        std::size_t widest = 0;
-        for (std::int64_t value = std::max<std::int64_t>(reach.low, 1);
-             value <= std::min(reach.high, kLargest); ++value) {
-            char numerals[kMostNumerals];
-            char* const end = numerals + kMostNumerals;
-            widest = std::max(widest, static_cast<std::size_t>(end - numeralsBefore(end, value)));
+    // Calls `visit(chars)` with the characters of the numerals of each value of `values` that
+    // has them, unpadded: a table of at most 3999, made once by the writer.
+    template <class Visit>
+    static void forEachCount(const ValueRange& values, Visit visit) {
+        static const auto counts = [] {
+            std::array<std::uint8_t, kLargest + 1> table{};
+            for (std::int64_t value = 1; value <= kLargest; ++value) {
+                char numerals[kMostNumerals];
+                char* const end = numerals + kMostNumerals;
+                table[static_cast<std::size_t>(value)] =
+                    static_cast<std::uint8_t>(end - numeralsBefore(end, value, false));
+            }
+            return table;
+        }();
+        for (std::int64_t value = std::max<std::int64_t>(values.low, 1);
+             value <= std::min(values.high, kLargest); ++value) {
+            visit(std::size_t{counts[static_cast<std::size_t>(value)]});
         }
-        return widest;
     }
 
     // The numerals of `value`, from 1 to kLargest, unpadded, ending just before `end`.
-    char* numeralsBefore(char* end, std::int64_t value) const {
+    static char* numeralsBefore(char* end, std::int64_t value, bool lower) {
         char* start = end;
         for (const auto& place : kPlaces) {
             const std::string_view numerals = place[static_cast<std::size_t>(value % 10)];
             start = std::copy_backward(numerals.begin(), numerals.end(), start);
             value /= 10;
         }
-        if (lower_) {
+        if (lower) {
             std::transform(start, end, start,
                            [](char c) { return static_cast<char>(c + 'a' - 'A'); });
         }
         return start;
     }
-
-    std::size_t paddedNumeralsSize(std::int64_t value) const {
-        char numerals[kMostNumerals];
-        char* const end = numerals + kMostNumerals;
-        const auto size = static_cast<std::size_t>(end - numeralsBefore(end, value));
-        return head_.paddedSize(size, size);
-    }
 };
 
-KindParse parseRomanKind(std::string_view format, KindArena& arena) {
-    const auto head = FormatHead::parseText(format);
-    if (!head || (format != "R" && format != "r")) {
+KindParse parseRomanKind(const FormatRequest& request, KindArena& arena) {
+    std::string_view format = request.format;
+    const auto head = FormatHead::parseText(format, request.fitted);
+    if (request.places != 0 || !head || (format != "R" && format != "r")) {
         return {};
     }
     return {arena.make<RomanKind>(*head, format == "r"), {}};

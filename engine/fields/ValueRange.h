@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "Digits.h"
-
 namespace tally {
 
 // The whole numbers from `low` to `high` that a field may receive in a run, to size its text by;
@@ -25,13 +23,6 @@ struct ValueRange {
         return other.empty() ? *this
                              : ValueRange{std::min(low, other.low), std::max(high, other.high)};
     }
-
-    // The largest magnitude in the range; 0 where it is empty.
-    std::uint64_t widestMagnitude() const {
-        return empty() ? 0 : std::max(magnitudeOf(low), magnitudeOf(high));
-    }
-
-    bool hasNegative() const { return !empty() && low < 0; }
 };
 
 }  // namespace tally

@@ -41,6 +41,7 @@ std::uint32_t FormattedValues::add(std::uint32_t entry, const ParsedField& wante
     added.kind = wanted.kind;
     added.bound = narrowed(bound);
     added.drawn = wanted.draw() != draws::Draw::None;
+    added.inPlace = dynamic_cast<const InPlaceKind*>(wanted.kind) != nullptr;
     if (const auto& arithmetic = wanted.arithmetic) {
         added.addend = arithmetic->addend();
         added.program = arithmetic->sumOnly() ? kSumOnly : narrowed(programs_.size());
@@ -100,7 +101,9 @@ void FormattedValues::formatAll(const std::vector<const FieldValue*>& values) {
             // there: an empty one leaves the room holding an older text, which an update would take
             // for the one shown.
             const bool writtenInRoom = !text->empty() && text->data() + text->size() == end;
-            if (writtenInRoom && field.kind->update(end, field.shown, *shown.number)) {
+            if (writtenInRoom && field.inPlace &&
+                static_cast<const InPlaceKind*>(field.kind)
+                    ->update(end, field.shown, *shown.number)) {
                 field.shown = *shown.number;
                 assert(*text == field.kind->text(field.shown));
             } else {

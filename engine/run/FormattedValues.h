@@ -104,6 +104,7 @@ private:
         // each pass, as a change in place would seldom do, and so it never counts as showing
         // its number.
         bool drawn = false;
+        bool inPlace = false;  // whether its kind is an InPlaceKind
 
         // The field shows `shown` as it stands, or `number`, with `text` its text and `end`
         // the end of its room.

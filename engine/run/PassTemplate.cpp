@@ -135,7 +135,7 @@ void PassTemplate::addField(std::string_view field, const Sources& sources) {
     };
     const ParsedField parsed =
         parseField(field, formatted_.kinds(), valuesOf, &formatted_.sharedKinds());
-    const auto index = parsed.valid ? sources.table.indexOf(parsed.valueName()) : std::nullopt;
+    const auto index = parsed.valid() ? sources.table.indexOf(parsed.valueName()) : std::nullopt;
     const auto shown = !index || parsed.draw() == draws::Draw::None
                            ? index
                            : sources.drawnAt(*index, parsed.draw(), !parsed.derived());

@@ -24,7 +24,7 @@ std::string fieldText(std::string_view field, const CounterTable& table, const V
         return number ? ValueRange::of(*number) : ValueRange{};
     };
     const ParsedField parsed = parseField(field, kinds, valuesOf ? valuesOf : ownValue);
-    if (!parsed.valid) {
+    if (!parsed.valid()) {
         return {};
     }
     const std::string_view text = table.lookup(parsed.name);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "Digits.h"
 #include "FieldKind.h"
 #include "ParsedField.h"
+#include "Utf8.h"
 
 namespace tally {
 namespace {
@@ -30,7 +32,7 @@ class Format : public testing::TestWithParam<FormatCase> {};
 // that is too small.
 TEST_P(Format, WritesWhatPythonWrites) {
     KindArena arena;
-    const FieldKind* const kind = parseFieldKind(GetParam().format, arena);
+    const FieldKind* const kind = parseFormat({GetParam().format}, arena).kind;
     ASSERT_NE(kind, nullptr);
     EXPECT_EQ(kind->text(GetParam().value), GetParam().expected);
     EXPECT_EQ(kind->sizeBound(ValueRange::of(GetParam().value)), GetParam().expected.size());
@@ -88,7 +90,7 @@ TEST(ZeroPadded, WritesWhatPrintfWritesAtEveryWidth) {
             // that cannot happen (-Wrestrict).
             std::string format = "0";
             format.append(std::to_string(width)).append(type);
-            const FieldKind* const kind = parseFieldKind(format, arena);
+            const FieldKind* const kind = parseFormat({format}, arena).kind;
             ASSERT_NE(kind, nullptr) << format;
             for (const std::int32_t value : values) {
                 char expected[64];
@@ -127,6 +129,56 @@ TEST(FixedDigits, AreThePrintfDigitsOfEveryCount) {
     }
 }
 
+// A kind's bound and widest over a few values are what its writer gives, walked value by value:
+// the defaults' ends and value nearest 0, and each kind's own measures. A bound past the walk
+// is allowed where a kind says why (a date's long pattern is measured once, not per value).
+TEST(KindMeasures, AreTheWritersOverEveryValue) {
+    struct Case {
+        std::string_view field;
+        bool exact;  // the bound is the widest text itself
+    };
+    const Case cases[] = {
+        {"0:03", true},
+        {"0:€<5", true},
+        {"0:#x", true},
+        {"0:+", true},
+        {"0:€>4A", true},
+        {"0*0.25:€<6", true},
+        {"0:[a,bbb,€€]", true},
+        {"0:€<6[a,bbb,,c]", true},
+        {"0:R", true},
+        {"0:€>9r", true},
+        {"0:@2024-01-31 %A %B", false},
+        {"0:€<30@2024-01-31m %a %B %d", false},
+    };
+    const ValueRange ranges[] = {{-30, 30}, {5, 12}, {-12, -3}, {0, 0}, {3990, 4010}, {7, 7}};
+    for (const Case& known : cases) {
+        for (const ValueRange& values : ranges) {
+            KindArena arena;
+            const ParsedField parsed =
+                parseField(known.field, arena, [](std::string_view) { return ValueRange{}; });
+            ASSERT_NE(parsed.kind, nullptr) << known.field;
+            const ValueRange reach = parsed.reachOf(values);
+            std::size_t mostBytes = 0;
+            std::size_t mostChars = 0;
+            for (std::int64_t value = reach.low; value <= reach.high; ++value) {
+                const std::string text = parsed.kind->text(value);
+                mostBytes = std::max(mostBytes, text.size());
+                mostChars = std::max(mostChars, characterCount(text));
+            }
+            const std::size_t bound = parsed.kind->sizeBound(reach);
+            EXPECT_GE(bound, mostBytes) << known.field << " over " << values.low;
+            if (known.exact || mostBytes == 0) {
+                EXPECT_EQ(bound, mostBytes) << known.field << " over " << values.low;
+            }
+            if (parsed.kind->head().width == 0) {
+                EXPECT_EQ(parsed.kind->widestChars(reach), mostChars)
+                    << known.field << " over " << values.low;
+            }
+        }
+    }
+}
+
 struct InvalidCase {
     const char* name;
     std::string_view format;
@@ -136,7 +188,7 @@ class InvalidFormat : public testing::TestWithParam<InvalidCase> {};
 
 TEST_P(InvalidFormat, IsRefused) {
     KindArena arena;
-    EXPECT_EQ(parseFieldKind(GetParam().format, arena), nullptr);
+    EXPECT_EQ(parseFormat({GetParam().format}, arena).kind, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -160,7 +212,7 @@ TEST(ListKind, PicksTheItemOfTheValueModTheCount) {
             format += item > 0 ? "," : "";
             format += std::to_string(item);
         }
-        const FieldKind* const kind = parseFieldKind(format + "]", arena);
+        const FieldKind* const kind = parseFormat({format + "]"}, arena).kind;
         ASSERT_NE(kind, nullptr);
         const std::int64_t edges[] = {0, INT32_MAX, UINT32_MAX, INT64_MAX - 100, INT64_MIN + 100};
         for (int round = 0; round < 2000; ++round) {
@@ -186,7 +238,7 @@ TEST(ListKind, FindsItemsOfAnyLength) {
             format += n > 0 ? "," : "";
             format += items.back();
         }
-        const FieldKind* const kind = parseFieldKind(format + "]", arena);
+        const FieldKind* const kind = parseFormat({format + "]"}, arena).kind;
         ASSERT_NE(kind, nullptr);
         for (std::size_t n = 0; n < items.size(); ++n) {
             ASSERT_EQ(kind->text(static_cast<std::int64_t>(n)), items[n]) << shift << ", " << n;
@@ -215,7 +267,7 @@ TEST(KindArena, KeepsWhatItsLenderHoldsWithTheRoomAfterIt) {
     }
 }
 
-// Each kind's row names an example of its own grammar, which the manual pages (with roff's
+// Each kind's row names an example field of its own grammar, which the manual pages (with roff's
 // escapes) and the README show too.
 TEST(KindRows, ExamplesAreTheirKindsAndInEveryDocument) {
 #ifndef TALLYLOOM_SOURCE_DIR
@@ -231,9 +283,14 @@ TEST(KindRows, ExamplesAreTheirKindsAndInEveryDocument) {
     KindArena arena;
     for (const KindRow* row : fieldKinds()) {
         const std::string_view example = row->example;
-        const std::string_view format = example.substr(0, example.size() - 1);
-        EXPECT_EQ(row->parse(format.substr(format.find(':') + 1), arena).kind == nullptr, false)
-            << example;
+        const std::string_view field = example.substr(1, example.size() - 2);
+        const ParsedField parsed =
+            parseField(field, arena, [](std::string_view) { return ValueRange{}; });
+        const std::size_t colon = field.find(':');
+        const FormatRequest request{
+            colon == std::string_view::npos ? std::string_view() : field.substr(colon + 1),
+            parsed.arithmetic ? parsed.arithmetic->places() : 0};
+        EXPECT_NE(row->parse(request, arena).kind, nullptr) << example;
         EXPECT_NE(readme.find(example), std::string::npos) << example << " in the README";
         std::string roff;
         for (const char c : example) {
@@ -252,12 +309,12 @@ TEST(ParsedField, SplitsAtTheFirstColon) {
     const ParsedField plain = parseField("S0", arena, noValues);
     EXPECT_EQ(plain.name, "S0");
     EXPECT_FALSE(plain.derived());
-    EXPECT_TRUE(plain.valid);
+    EXPECT_TRUE(plain.valid());
     const ParsedField filled = parseField("0::>5", arena, noValues);
     EXPECT_EQ(filled.name, "0");
     EXPECT_TRUE(filled.derived());
     const ParsedField invalid = parseField("0:3z", arena, noValues);
-    EXPECT_FALSE(invalid.valid);
+    EXPECT_FALSE(invalid.valid());
 }
 
 }  // namespace
