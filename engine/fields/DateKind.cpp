@@ -285,11 +285,10 @@ public:
         const std::int64_t day = instant->day;
         const std::int64_t second = instant->second;
         const Date date = dateOf(day);
-        std::size_t size = 0;
-        forEachPiece(pattern_, [&](char conversion, std::string_view text) {
-            size += conversion == '\0' ? text.size() : widthOf(conversion, date, day);
-        });
-        char* at = end - size;
+        // Written in one walk from where the widest text would start, then moved up to the end
+        // where it is narrower (bench/figures.md).
+        char* const widest = end - mostBytes_;
+        char* at = widest;
         forEachPiece(pattern_, [&](char conversion, std::string_view text) {
             if (conversion == '\0') {
                 at = std::copy(text.begin(), text.end(), at);
@@ -298,6 +297,10 @@ public:
                 conversionBefore(at, conversion, date, day, second);
             }
         });
+        const auto size = static_cast<std::size_t>(at - widest);
+        if (at != end) {
+            std::memmove(end - size, widest, size);
+        }
         const char* const start = head_.pad(end - size, end, size - literalExtra_);
         return {start, static_cast<std::size_t>(end - start)};
     }
