@@ -7,73 +7,22 @@
 // unit of a day or more keeps its time. PATTERN, after one blank, is any text with %Y %y %m %d
 // %j %u %a %A %b %B %H %M %S %I %p and %%; without one the date is %Y-%m-%d, with T%H:%M where
 // there is a time and :%S where there are seconds. Outside 0001-01-01T00:00:00 to
-// 9999-12-31T23:59:59 the field shows the empty text. Names are English, so a template gives
-// the same bytes everywhere.
+// 9999-12-31T23:59:59 the field shows the empty text. The kind joins the calendar
+// (Calendar.h), which it counts in, and the pattern (DatePattern.h), which writes a date.
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "Calendar.h"
+#include "DatePattern.h"
 #include "Digits.h"
 #include "FieldKind.h"
 #include "FormatHead.h"
 
 namespace tally {
 namespace {
-
-constexpr std::array<std::string_view, 7> kDays{"Monday", "Tuesday",  "Wednesday", "Thursday",
-                                                "Friday", "Saturday", "Sunday"};
-constexpr std::array<std::string_view, 12> kMonths{"January",   "February", "March",    "April",
-                                                   "May",       "June",     "July",     "August",
-                                                   "September", "October",  "November", "December"};
-
-bool isLeap(std::int64_t year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
-
-std::int64_t daysIn(std::int64_t year, std::int64_t month) {
-    constexpr std::array<std::int64_t, 12> kLengths{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && isLeap(year) ? 29 : kLengths[static_cast<std::size_t>(month - 1)];
-}
-
-struct Date {
-    std::int64_t year;
-    std::int64_t month;  // 1 to 12
-    std::int64_t day;    // 1 to 31
-};
-
-// Days from 1970-01-01 to `date`, and back: the civil calendar in eras of 400 years.
-std::int64_t daysOf(const Date& date) {
-    const std::int64_t year = date.month <= 2 ? date.year - 1 : date.year;
-    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const std::int64_t yearOfEra = year - era * 400;
-    const std::int64_t dayOfYear =
-        (153 * (date.month > 2 ? date.month - 3 : date.month + 9) + 2) / 5 + date.day - 1;
-    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
-
-Date dateOf(std::int64_t days) {
-    days += 719468;
-    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const std::int64_t dayOfEra = days - era * 146097;
-    const std::int64_t yearOfEra =
-        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const std::int64_t shifted = (5 * dayOfYear + 2) / 153;
-    const std::int64_t month = shifted < 10 ? shifted + 3 : shifted - 9;
-    return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month,
-            dayOfYear - (153 * shifted + 2) / 5 + 1};
-}
-
-// The letters that may follow "%", and room for the widest text of one (September).
-constexpr std::string_view kConversions = "YymdjuaAbBHMSIp%";
-constexpr std::size_t kWidestConversion = 16;
-
-// The first and the last day a field may show.
-const std::int64_t kFirstDay = daysOf({1, 1, 1});
-const std::int64_t kLastDay = daysOf({9999, 12, 31});
-
-constexpr std::int64_t kDaySeconds = 24 * 60 * 60;
 
 // The seconds of a unit less than a day, H, M or S; 0 for the others.
 std::int64_t secondsOf(char unit) {
@@ -103,136 +52,11 @@ std::string timeText(std::int64_t second, bool seconds) {
     return text;
 }
 
-// Calls `piece(conversion, text)` for each piece of a pattern, left to right: a conversion's
-// letter, or '\0' with a run of literal text. False, at the first, where a "%" starts no
-// conversion. The pattern is kept as it was written and walked each time: a piece kept on its
-// own would cost many times its two bytes (a 400 KB pattern of %d took 8 MB with a vector of its
-// pieces; walked, the whole run peaks at 6.3 MB).
-template <class Piece>
-bool forEachPiece(std::string_view pattern, Piece piece) {
-    while (!pattern.empty()) {
-        const std::size_t percent = std::min(pattern.find('%'), pattern.size());
-        if (percent > 0) {
-            piece('\0', pattern.substr(0, percent));
-            pattern.remove_prefix(percent);
-        } else if (pattern.size() < 2 || kConversions.find(pattern[1]) == std::string_view::npos) {
-            return false;
-        } else {
-            piece(pattern[1], std::string_view());
-            pattern.remove_prefix(2);
-        }
-    }
-    return true;
-}
-
-char* pairBefore(char* end, std::int64_t number) {
-    std::memcpy(end - 2, &kDigitPairs[2 * static_cast<std::size_t>(number)], 2);
-    return end - 2;
-}
-
-char* nameBefore(char* end, std::string_view name) {
-    return std::copy_backward(name.begin(), name.end(), end);
-}
-
-// ISO weekday, 0 for Monday: 1970-01-01 was a Thursday.
-std::size_t weekdayOf(std::int64_t days) {
-    return static_cast<std::size_t>(((days + 3) % 7 + 7) % 7);
-}
-
-// %u, %a or %A of the day `days` after 1970-01-01.
-char* weekdayBefore(char* end, char conversion, std::int64_t days) {
-    const std::size_t weekday = weekdayOf(days);
-    if (conversion == 'u') {
-        *--end = static_cast<char>('1' + weekday);
-        return end;
-    }
-    return nameBefore(end, conversion == 'a' ? kDays[weekday].substr(0, 3) : kDays[weekday]);
-}
-
-// %H %M %S %I or %p of `second` of a day, ending just before `end`; returns where it starts.
-inline char* timeBefore(char* end, char conversion, std::int64_t second) {
-    const std::int64_t hour = second / 3600;
-    switch (conversion) {
-        case 'H':
-            return pairBefore(end, hour);
-        case 'M':
-            return pairBefore(end, second / 60 % 60);
-        case 'S':
-            return pairBefore(end, second % 60);
-        case 'I':
-            return pairBefore(end, (hour + 11) % 12 + 1);
-        default:
-            return nameBefore(end, hour < 12 ? "AM" : "PM");
-    }
-}
-
-// Writes `conversion` of `date`, `days` after 1970-01-01, at `second` of the day, ending just
-// before `end`; returns where it starts.
-char* conversionBefore(char* end, char conversion, const Date& date, std::int64_t days,
-                       std::int64_t second) {
-    switch (conversion) {
-        case 'H':
-        case 'M':
-        case 'S':
-        case 'I':
-        case 'p':
-            return timeBefore(end, conversion, second);
-        case 'Y':
-            return pairBefore(pairBefore(end, date.year % 100), date.year / 100);
-        case 'y':
-            return pairBefore(end, date.year % 100);
-        case 'm':
-            return pairBefore(end, date.month);
-        case 'd':
-            return pairBefore(end, date.day);
-        case 'j': {
-            const std::int64_t day = days - daysOf({date.year, 1, 1}) + 1;
-            char* const start = pairBefore(end, day % 100) - 1;
-            *start = static_cast<char>('0' + day / 100);
-            return start;
-        }
-        case 'u':
-        case 'a':
-        case 'A':
-            return weekdayBefore(end, conversion, days);
-        case 'b':
-            return nameBefore(end, kMonths[static_cast<std::size_t>(date.month - 1)].substr(0, 3));
-        case 'B':
-            return nameBefore(end, kMonths[static_cast<std::size_t>(date.month - 1)]);
-        default:
-            *--end = '%';
-            return end;
-    }
-}
-
-// The narrowest and widest a conversion writes, in bytes (each a character): measured once by
-// writing it for every day of a leap year, which has every month, weekday and day of the year.
-std::pair<std::size_t, std::size_t> widthsOf(char conversion) {
-    static const auto widths = [] {
-        std::array<std::pair<std::size_t, std::size_t>, 128> table{};
-        const std::int64_t first = daysOf({2024, 1, 1});
-        for (const char measured : kConversions) {
-            auto& [narrowest, widest] = table[static_cast<std::size_t>(measured)];
-            narrowest = SIZE_MAX;
-            for (std::int64_t days = first; days < first + 366; ++days) {
-                char room[kWidestConversion];
-                char* const end = room + kWidestConversion;
-                const auto width = static_cast<std::size_t>(
-                    end - conversionBefore(end, measured, dateOf(days), days, 0));
-                narrowest = std::min(narrowest, width);
-                widest = std::max(widest, width);
-            }
-        }
-        return table;
-    }();
-    return widths[static_cast<std::size_t>(conversion)];
-}
-
 class DateKind : public InPlaceKind {
 public:
     // The start is `start` at `second` of the day, with `timeParts` of its time written: 0, 2
-    // (hours and minutes) or 3 (and seconds). `pattern` is one that forEachPiece() walks to its
-    // end, kept in `arena`.
+    // (hours and minutes) or 3 (and seconds). `pattern` is one that DatePattern::forEachPiece()
+    // walks to its end, kept in `arena`.
     DateKind(const FormatHead& head, const Date& start, std::int64_t second, int timeParts,
              char unit, std::string_view pattern, KindArena& arena)
         : InPlaceKind(head),
@@ -243,19 +67,8 @@ public:
           unit_(unit),
           unitSeconds_(secondsOf(unit)),
           farthest_(farthestOf(unit)),
+          workingDays_(startDay_),
           pattern_(arena.keep(pattern)) {
-        // A start on a Saturday or Sunday counts working days from the Monday after it.
-        const auto weekday = static_cast<std::int64_t>(weekdayOf(startDay_));
-        startWorkday_ = weekday < 5 ? weekday : 0;
-        toMonday_ = weekday < 5 ? -weekday : 7 - weekday;
-        forEachPiece(pattern_, [&](char conversion, std::string_view text) {
-            const auto [narrowest, widest] = conversion == '\0'
-                                                 ? std::pair{characterCount(text), text.size()}
-                                                 : widthsOf(conversion);
-            fewestChars_ += narrowest;
-            mostBytes_ += widest;
-            literalExtra_ += text.size() - (conversion == '\0' ? narrowest : 0);
-        });
         if (!head_.padsAfter()) {
             countsTime() ? findTimePlaces() : findDayPlaces();
         }
@@ -266,7 +79,8 @@ public:
     std::size_t sizeBound(const ValueRange& values) const override {
         return values.empty() || showsNone(values)
                    ? 0
-                   : mostBytes_ + head_.paddingFor(fewestChars_) * head_.fillSize;
+                   : pattern_.mostBytes() +
+                         head_.paddingFor(pattern_.fewestChars()) * head_.fillSize;
     }
 
     KindWords describe(std::optional<std::int64_t> stride) const override {
@@ -277,31 +91,18 @@ public:
                 std::move(domain)};
     }
 
-    std::string_view write(char* end, std::int64_t value) const override {
+    // Flattened: the day's arithmetic inlined here, where the compiler would call it apart
+    // (bench/figures.md).
+    [[gnu::flatten]] std::string_view write(char* end, std::int64_t value) const override {
         const auto instant = instantFor(value);
         if (!instant) {
             return {end, 0};
         }
         const std::int64_t day = instant->day;
         const std::int64_t second = instant->second;
-        const Date date = dateOf(day);
-        // Written in one walk from where the widest text would start, then moved up to the end
-        // where it is narrower (bench/figures.md).
-        char* const widest = end - mostBytes_;
-        char* at = widest;
-        forEachPiece(pattern_, [&](char conversion, std::string_view text) {
-            if (conversion == '\0') {
-                at = std::copy(text.begin(), text.end(), at);
-            } else {
-                at += widthOf(conversion, date, day);
-                conversionBefore(at, conversion, date, day, second);
-            }
-        });
-        const auto size = static_cast<std::size_t>(at - widest);
-        if (at != end) {
-            std::memmove(end - size, widest, size);
-        }
-        const char* const start = head_.pad(end - size, end, size - literalExtra_);
+        char* const text = pattern_.write(end, dateOf(day), day, second);
+        const auto size = static_cast<std::size_t>(end - text);
+        const char* const start = head_.pad(text, end, pattern_.charsOf(size));
         return {start, static_cast<std::size_t>(end - start)};
     }
 
@@ -353,10 +154,10 @@ private:
         if (day < 1 || (day > 28 && day > monthLength(end))) {
             return false;
         }
-        pairBefore(end - dayEnd_, day);
+        DatePattern::pairBefore(end - dayEnd_, day);
         for (std::size_t place = 0; place < placeCount_; ++place) {
             const auto& [conversion, endAt] = places_[place];
-            weekdayBefore(end - endAt, conversion, startDay_ + days);
+            DatePattern::weekdayBefore(end - endAt, conversion, startDay_ + days);
         }
         return true;
     }
@@ -382,7 +183,7 @@ private:
         for (std::size_t place = 0; place < placeCount_; ++place) {
             const auto& [conversion, endAt] = places_[place];
             if (!sameHour || conversion == 'M' || conversion == 'S') {
-                timeBefore(end - endAt, conversion, second);
+                DatePattern::timeBefore(end - endAt, conversion, second);
             }
         }
         return true;
@@ -445,14 +246,11 @@ private:
         if (unit_ == 'd' || unit_ == 'w' || unit_ == 'b') {
             day = startDay_ + daysAfterStart(value);
         } else {
-            const std::int64_t months =
-                start_.year * 12 + start_.month - 1 + value * (unit_ == 'y' ? 12 : 1);
-            const std::int64_t year = months >= 0 ? months / 12 : (months - 11) / 12;
-            const std::int64_t month = months - year * 12 + 1;
-            if (year < 1 || year > 9999) {
+            const auto moved = monthsAfter(start_, value * (unit_ == 'y' ? 12 : 1));
+            if (!moved) {
                 return std::nullopt;
             }
-            day = daysOf({year, month, std::min(start_.day, daysIn(year, month))});
+            day = *moved;
         }
         if (day < kFirstDay || day > kLastDay) {
             return std::nullopt;
@@ -480,8 +278,6 @@ private:
     // (53 weeks, 262 working days), and every date's within the calendar's cycle of 400 years:
     // so few values are tried, from the lowest on, or the days they reach counting time.
     std::size_t widestChars(const ValueRange& reach) const override {
-        const std::size_t weekdays = countOf([](char conversion) { return conversion == 'A'; });
-        const std::size_t months = countOf([](char conversion) { return conversion == 'B'; });
         const ValueRange shown = shownWithin(reach);
         if (shown.empty()) {
             return 0;
@@ -491,11 +287,9 @@ private:
                                    : unit_ == 'b'               ? 262
                                    : unit_ == 'm'               ? 400 * 12
                                                                 : 400;
-        std::size_t names = 0;
+        std::size_t widest = 0;
         const auto measure = [&](std::int64_t day) {
-            const Date date = dateOf(day);
-            names = std::max(names,
-                             weekdays * widthOf('A', date, day) + months * widthOf('B', date, day));
+            widest = std::max(widest, pattern_.charsOn(dateOf(day), day));
         };
         if (countsTime()) {
             const std::int64_t first = instantFor(shown.low)->day;
@@ -509,7 +303,7 @@ private:
                 measure(*dayFor(value));
             }
         }
-        return fewestChars_ + names - weekdays * widthsOf('A').first - months * widthsOf('B').first;
+        return widest;
     }
 
     // More days than the calendar has.
@@ -525,67 +319,10 @@ private:
                (values.low > 0 && !instantFor(values.low));
     }
 
-    // The days from the start to the day of `value`, counting by days, weeks or working days:
-    // the value-th working day from the start, a start on a weekend first moved on to its
-    // Monday. `value` is one dayFor() takes.
+    // The days from the start to the day of `value`, counting by days, weeks or working days.
+    // `value` is one dayFor() takes.
     std::int64_t daysAfterStart(std::int64_t value) const {
-        if (unit_ != 'b') {
-            return value * unitDays();
-        }
-        // Working days from the Monday of the start's week, five to a week, counted from a
-        // Monday far enough back that the division rounds down without a branch on the sign.
-        constexpr std::uint64_t kBack = 5 * 1'000'000;  // past any value dayFor() takes
-        const auto fromMonday = static_cast<std::uint64_t>(startWorkday_ + value) + kBack;
-        const auto weeks = static_cast<std::int64_t>(fromMonday / 5);
-        const auto rest = static_cast<std::int64_t>(fromMonday % 5);
-        return toMonday_ + (weeks - static_cast<std::int64_t>(kBack / 5)) * 7 + rest;
-    }
-
-    // The bytes a conversion writes for `date`, `days` after 1970-01-01.
-    static std::size_t widthOf(char conversion, const Date& date, std::int64_t days) {
-        return conversion == 'A'   ? kDays[weekdayOf(days)].size()
-               : conversion == 'B' ? kMonths[static_cast<std::size_t>(date.month - 1)].size()
-                                   : widthsOf(conversion).first;
-    }
-
-    // Calls `visit(conversion, fixedPlace, rest)` for each piece of the pattern: whether it
-    // stands at a fixed place from the end, after the last piece of varying width, and if so the
-    // width after it. Two walks of the pattern and nothing kept of its pieces, so that a long
-    // pattern costs no more than its text.
-    template <class Visit>
-    void forEachPlace(Visit visit) const {
-        const auto widthOfPiece = [](char conversion, std::string_view text) {
-            const auto [narrowest, widest] =
-                conversion == '\0' ? std::pair{text.size(), text.size()} : widthsOf(conversion);
-            return narrowest == widest ? widest : kVaries;
-        };
-        std::size_t count = 0;
-        std::size_t lastVarying = kVaries;  // its index; none where every piece is of one width
-        std::size_t fixedTail = 0;          // the width of the pieces after it
-        forEachPiece(pattern_, [&](char conversion, std::string_view text) {
-            const std::size_t width = widthOfPiece(conversion, text);
-            lastVarying = width == kVaries ? count : lastVarying;
-            fixedTail = width == kVaries ? 0 : fixedTail + width;
-            ++count;
-        });
-        std::size_t index = 0;
-        std::size_t rest = fixedTail;  // the width after the piece at hand
-        forEachPiece(pattern_, [&](char conversion, std::string_view text) {
-            const bool fixedPlace = lastVarying == kVaries || index > lastVarying;
-            rest -= fixedPlace ? widthOfPiece(conversion, text) : 0;
-            ++index;
-            visit(conversion, fixedPlace, rest);
-        });
-    }
-
-    // How many conversions of the pattern `counted` counts.
-    template <class Counted>
-    std::size_t countOf(Counted counted) const {
-        std::size_t count = 0;
-        forEachPiece(pattern_, [&](char conversion, std::string_view) {
-            count += counted(conversion) ? 1 : 0;
-        });
-        return count;
+        return unit_ == 'b' ? workingDays_.daysAfter(value) : value * unitDays();
     }
 
     static bool showsTheDay(char conversion) {
@@ -601,15 +338,17 @@ private:
     // text ending at the end (no fill after it), and every conversion that shows the day (%d
     // once, %u, %a; not %j or %A) at a fixed place from the end.
     void findDayPlaces() {
-        if ((unit_ != 'd' && unit_ != 'w' && unit_ != 'b') ||
-            countOf([](char conversion) { return conversion == 'j' || conversion == 'A'; }) != 0 ||
-            countOf([](char conversion) { return conversion == 'd'; }) != 1 ||
-            countOf([](char conversion) { return conversion == 'u' || conversion == 'a'; }) >
-                kMostPlaces) {
+        if ((unit_ != 'd' && unit_ != 'w' && unit_ != 'b') || pattern_.countOf([](char conversion) {
+                return conversion == 'j' || conversion == 'A';
+            }) != 0 ||
+            pattern_.countOf([](char conversion) { return conversion == 'd'; }) != 1 ||
+            pattern_.countOf([](char conversion) {
+                return conversion == 'u' || conversion == 'a';
+            }) > kMostPlaces) {
             return;
         }
         bool refused = false;
-        forEachPlace([&](char conversion, bool fixedPlace, std::size_t rest) {
+        pattern_.forEachPlace([&](char conversion, bool fixedPlace, std::size_t rest) {
             if (showsTheDay(conversion) && !fixedPlace) {
                 refused = true;
             } else if (fixedPlace && conversion == 'm') {
@@ -631,11 +370,11 @@ private:
     // Where update() may rewrite a time in place: counting time, the text ending at the end,
     // and every conversion that shows the time at a fixed place from the end.
     void findTimePlaces() {
-        if (countOf(showsTheTime) > kMostPlaces) {
+        if (pattern_.countOf(showsTheTime) > kMostPlaces) {
             return;
         }
         timeInPlace_ = true;
-        forEachPlace([&](char conversion, bool fixedPlace, std::size_t rest) {
+        pattern_.forEachPlace([&](char conversion, bool fixedPlace, std::size_t rest) {
             if (showsTheTime(conversion)) {
                 timeInPlace_ = timeInPlace_ && fixedPlace;
                 places_[placeCount_++] = {conversion, rest};
@@ -651,19 +390,12 @@ private:
     char unit_;
     std::int64_t unitSeconds_;  // counting time; 0 counting days or more
     std::int64_t farthest_;
-    // Counting working days: the start's place in its working week (0 for Monday), and the
-    // days from the start to that week's Monday.
-    std::int64_t startWorkday_ = 0;
-    std::int64_t toMonday_ = 0;
-    std::string_view pattern_;
-    std::size_t fewestChars_ = 0;
-    std::size_t mostBytes_ = 0;
-    std::size_t literalExtra_ = 0;  // bytes of the literal text past its characters
+    WorkingDays workingDays_;
+    DatePattern pattern_;
     // What update() rewrites, each place as the bytes from its end to the text's: %d, or
     // kNoDay where update() cannot, and %u and %a counting days; %H %M %S %I and %p counting
     // time, where timeInPlace_.
     static constexpr std::size_t kNoDay = SIZE_MAX;
-    static constexpr std::size_t kVaries = SIZE_MAX;  // the width of a piece of varying width
     static constexpr std::size_t kMostPlaces = 4;
     std::size_t dayEnd_ = kNoDay;
     std::size_t monthEnd_ = kNoDay;  // %m and %Y, where they show the month's length
@@ -775,7 +507,7 @@ KindParse parseDateKind(const FormatRequest& request, KindArena& arena) {
                                             : time.parts == 2 || countsTime ? "%Y-%m-%dT%H:%M"
                                                                             : "%Y-%m-%d";
     const std::string_view pattern = format.empty() ? defaultPattern : format.substr(1);
-    if (!forEachPiece(pattern, [](char, std::string_view) {})) {
+    if (!DatePattern::forEachPiece(pattern, [](char, std::string_view) {})) {
         return {};
     }
     return {arena.make<DateKind>(*head, *start, time.second, time.parts, unit, pattern, arena), {}};
