@@ -481,7 +481,7 @@ std::optional<FormatHead> takeDateHead(std::string_view& format, std::size_t fit
 KindParse parseDateKind(const FormatRequest& request, KindArena& arena) {
     std::string_view format = request.format;
     const auto head = takeDateHead(format, request.fitted);
-    if (request.places != 0 || !head || !hasDateShape(format)) {
+    if (!head || !hasDateShape(format)) {
         return {};
     }
     const std::string_view written = format.substr(0, 10);

@@ -5,8 +5,8 @@
 namespace tally {
 
 // Each kind's row, in its own file.
-extern const KindRow kDecimalKind;
 extern const KindRow kPointKind;
+extern const KindRow kDecimalKind;
 extern const KindRow kIntegerKind;
 extern const KindRow kLetterKind;
 extern const KindRow kListKind;
@@ -14,9 +14,11 @@ extern const KindRow kRomanKind;
 extern const KindRow kDateKind;
 
 const std::vector<const KindRow*>& fieldKinds() {
-    // Their grammars do not overlap, so the order only sets the help's.
-    static const std::vector<const KindRow*> kinds{&kDecimalKind, &kPointKind, &kIntegerKind,
-                                                   &kLetterKind,  &kListKind,  &kRomanKind,
+    // A field whose arithmetic has decimal places is PointKind's alone, which answers every one
+    // (a kind, or why not), so it is asked first. The other grammars do not overlap, so their
+    // order only sets the help's.
+    static const std::vector<const KindRow*> kinds{&kPointKind,  &kDecimalKind, &kIntegerKind,
+                                                   &kLetterKind, &kListKind,    &kRomanKind,
                                                    &kDateKind};
     return kinds;
 }

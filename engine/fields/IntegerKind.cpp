@@ -108,13 +108,12 @@ KindParse parseIntegerKind(const FormatRequest& request, KindArena& arena) {
     const char type = format.empty() ? 'd' : format.front();
     const bool typed =
         format.size() <= 1 && std::string_view("dxXob").find(type) != std::string_view::npos;
-    const bool owned = request.places == 0 && !request.format.empty();
-    return {owned && head && typed ? arena.make<IntegerKind>(*head, type) : nullptr, {}};
+    const bool owned = !request.format.empty() && head && typed;
+    return {owned ? arena.make<IntegerKind>(*head, type) : nullptr, {}};
 }
 
 KindParse parseDecimalKind(const FormatRequest& request, KindArena& arena) {
-    const bool owned = request.places == 0 && request.format.empty();
-    return {owned ? arena.make<IntegerKind>(FormatHead{}, 'd') : nullptr, {}};
+    return {request.format.empty() ? arena.make<IntegerKind>(FormatHead{}, 'd') : nullptr, {}};
 }
 
 }  // namespace

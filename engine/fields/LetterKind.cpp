@@ -40,7 +40,7 @@ private:
 KindParse parseLetterKind(const FormatRequest& request, KindArena& arena) {
     std::string_view format = request.format;
     const auto head = FormatHead::parse(format, request.fitted);
-    if (request.places != 0 || !head || head->alternate || head->zero || format.size() != 1 ||
+    if (!head || head->alternate || head->zero || format.size() != 1 ||
         (format.front() != 'a' && format.front() != 'A')) {
         return {};
     }

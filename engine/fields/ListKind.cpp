@@ -206,8 +206,8 @@ private:
 KindParse parseListKind(const FormatRequest& request, KindArena& arena) {
     std::string_view format = request.format;
     const auto head = FormatHead::parseText(format, request.fitted);
-    if (request.places != 0 || !head || format.size() < 2 || format.front() != '[' ||
-        format.back() != ']' || format.size() > UINT32_MAX) {
+    if (!head || format.size() < 2 || format.front() != '[' || format.back() != ']' ||
+        format.size() > UINT32_MAX) {
         return {};
     }
     const std::string_view inside = format.substr(1, format.size() - 2);

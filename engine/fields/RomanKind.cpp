@@ -96,7 +96,7 @@ private:
 KindParse parseRomanKind(const FormatRequest& request, KindArena& arena) {
     std::string_view format = request.format;
     const auto head = FormatHead::parseText(format, request.fitted);
-    if (request.places != 0 || !head || (format != "R" && format != "r")) {
+    if (!head || (format != "R" && format != "r")) {
         return {};
     }
     return {arena.make<RomanKind>(*head, format == "r"), {}};
